@@ -26,12 +26,6 @@ PARLO_API int __cdecl Parlo_Receive(int, int, const VoicePacket*, int, Pipeline*
     return kRejected;
 }
 
-PARLO_API void __cdecl Parlo_StartRecording(Pipeline* pipeline, int) {
-    pipelineGuardPasses(pipeline);
-}
-
-PARLO_API void __cdecl Parlo_StopRecording(Pipeline* pipeline) { pipelineGuardPasses(pipeline); }
-
 PARLO_API void __cdecl Parlo_SetNetSendProc(Pipeline* pipeline, NetSendProc, int) {
     pipelineGuardPasses(pipeline);
 }
@@ -92,23 +86,6 @@ PARLO_API void __cdecl Parlo_SetPlayMikeClicks(Pipeline* pipeline, int) {
 }
 
 PARLO_API int __cdecl Parlo_GetPlayMikeClicks(Pipeline* pipeline) {
-    pipelineGuardPasses(pipeline);
-    return 0;
-}
-
-PARLO_API int __cdecl Parlo_Configure(Pipeline* pipeline, HWND) {
-    if (!library().initialized) Parlo_Init();
-    if (pipeline == nullptr) {
-        // The wizard needs open devices: it runs on a temporary pipeline.
-        PipelineConfig defaults = {};
-        defaults.size = sizeof(PipelineConfig);
-        pipeline = Parlo_CreatePipeline(&defaults);
-    }
-    pipelineGuardPasses(pipeline);
-    return 0;
-}
-
-PARLO_API int __cdecl Parlo_MikeTest(Pipeline* pipeline, int, int) {
     pipelineGuardPasses(pipeline);
     return 0;
 }
