@@ -1,0 +1,11 @@
+// The pipeline's way to the loudspeaker: the device object, the looping DirectSound buffer fed
+// from mixBuffer, and the playback thread that copies the ring ahead of the write cursor.
+#pragma once
+
+#include "dsound_pipeline.h"
+
+// Plays through configuration.playbackDevice, or the library's shared device object opened
+// from "playback_device"; stores the device used. 0, or 6 when playback cannot be set up.
+int playbackSetUp(DSoundPipeline& pipeline);
+// Ends the playback thread and releases the buffer; the device object stays.
+void playbackTearDown(DSoundPipeline& pipeline);

@@ -1,0 +1,3 @@
+#include "packetizer.h"
+
+void packetize(DSoundPipeline&, short*) {}

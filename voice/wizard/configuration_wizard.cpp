@@ -1,0 +1,3 @@
+#include "configuration_wizard.h"
+
+int runConfigurationWizard(HINSTANCE, DSoundPipeline*, HWND) { return -1; }
