@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts or stops what the Windows tests need: a private Wine prefix and a PulseAudio server with
 # the null sinks "mic" (its monitor is the default source, so audio played into it is captured)
-# and "speaker" (the default sink, recordable from speaker.monitor).
+# and "speaker" (the default sink, recordable from speaker.monitor). Their descriptions are what
+# the device lists show: "Ombrel-Speaker" for playback, "Monitor of Ombrel-Mic" for recording.
 # Source this file: it exports the variables the tests run with.
 services_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 export WINEPREFIX="$services_root/build/wineprefix"
@@ -24,8 +25,8 @@ services_start() {
     if ! pactl info >/dev/null 2>&1; then
         pulseaudio --daemonize=yes --exit-idle-time=-1 -n \
             --load="module-native-protocol-unix socket=$PULSE_RUNTIME_PATH/native auth-anonymous=1" \
-            --load="module-null-sink sink_name=mic" \
-            --load="module-null-sink sink_name=speaker" \
+            --load="module-null-sink sink_name=mic sink_properties=device.description=Ombrel-Mic" \
+            --load="module-null-sink sink_name=speaker sink_properties=device.description=Ombrel-Speaker" \
             --log-target=file:"$PULSE_RUNTIME_PATH/log" 2>/dev/null
         for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
         touch "$PULSE_RUNTIME_PATH/started-here"
