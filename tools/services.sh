@@ -5,10 +5,10 @@
 # the device lists show: "Ombrel-Speaker" for playback, "Monitor of Ombrel-Mic" for recording.
 # Source this file: it exports the variables the tests run with.
 services_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-export WINEPREFIX="$services_root/build/wineprefix"
+export WINEPREFIX="${WINEPREFIX:-$services_root/build/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
-export PULSE_RUNTIME_PATH="$services_root/build/pulse"
+export PULSE_RUNTIME_PATH="${PULSE_RUNTIME_PATH:-$services_root/build/pulse}"
 export PULSE_STATE_PATH="$services_root/build/pulse"
 export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
 
