@@ -9,7 +9,7 @@ export WINEPREFIX="${WINEPREFIX:-$services_root/build/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export PULSE_RUNTIME_PATH="${PULSE_RUNTIME_PATH:-$services_root/build/pulse}"
-export PULSE_STATE_PATH="$services_root/build/pulse"
+export PULSE_STATE_PATH="$PULSE_RUNTIME_PATH"
 export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
 
 services_wine_prefix() {
