@@ -2,7 +2,9 @@
 # Fails when a Windows deliverable depends on a DLL that Windows itself does not ship.
 set -euo pipefail
 bin="$1"
-allowed='^(KERNEL32|USER32|ADVAPI32|GDI32|SHELL32|WINMM|DSOUND|OLE32|COMCTL32|msvcrt|qelupd)\.dll$'
+allowed='^(KERNEL32|USER32|ADVAPI32|GDI32|SHELL32|WINMM|DSOUND|OLE32|COMCTL32|WS2_32|msvcrt|qelupd)\.dll$'
+# Windows matches DLL names without regard to case, and import libraries write them either way.
+shopt -s nocasematch
 status=0
 for file in "$bin"/*.dll "$bin"/*.exe; do
     [ -e "$file" ] || continue
