@@ -6,6 +6,7 @@
 #include "low_mips.h"
 #include "melp_ana.h"
 #include "melp_syn.h"
+#include "receive_path.h"
 #include "settings_store.h"
 #include "trace_log.h"
 
@@ -31,10 +32,13 @@ PARLO_API int __cdecl Parlo_Init(void) {
 }
 
 PARLO_API void __cdecl Parlo_Shutdown(void) {
+    // A packet still being decoded on another thread finishes before the tables go.
+    ReceivePathGuard held;
     synth_shutdown();
     encoder_shutdown();
     library().initialized = false;
     library().lastError = PARLO_OK;
+    freeSharedTalkers(held);
 }
 
 PARLO_API int __cdecl Parlo_GetLastError(void) { return library().lastError; }

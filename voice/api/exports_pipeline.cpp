@@ -4,7 +4,7 @@
 #include "dsound_pipeline.h"
 #include "error_messages.h"
 #include "library_state.h"
-#include "packet_arrival.h"
+#include "receive_path.h"
 #include "settings_store.h"
 #include "trace_log.h"
 
@@ -61,9 +61,11 @@ PARLO_API void __cdecl Parlo_DestroyPipeline(Pipeline* pipeline) {
 
 PARLO_API int __cdecl Parlo_Receive(int senderA, int senderB, const VoicePacket* packet, int length,
                                     Pipeline* pipeline) {
+    // Taken before the guard, so that Parlo_Shutdown cannot slip in between.
+    ReceivePathGuard held;
     if (!pipelineGuardPasses(pipeline)) return kRejected;
-    return receivePacket(*pipeline, static_cast<uint32_t>(senderA), static_cast<uint32_t>(senderB),
-                         packet, length);
+    return receivePacket(held, *pipeline, static_cast<uint32_t>(senderA),
+                         static_cast<uint32_t>(senderB), packet, length);
 }
 
 PARLO_API void __cdecl Parlo_SetNetSendProc(Pipeline* pipeline, NetSendProc proc, int user) {
