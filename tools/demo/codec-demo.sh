@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Speaks a few sentences, sends them through the codec and back, and shows what came out:
 # the two WAV files to listen to, a spectrogram of both, and the quality and speed figures.
-#   tools/demo/demo.sh NATIVE-BIN-DIR [OUT-DIR]   (OUT-DIR defaults to build/demo)
+#   tools/demo/codec-demo.sh NATIVE-BIN-DIR [OUT-DIR]   (OUT-DIR defaults to build/codec-demo)
 set -euo pipefail
-bin_dir="${1:?usage: demo.sh NATIVE-BIN-DIR [OUT-DIR]}"
-out_dir="${2:-build/demo}"
+bin_dir="${1:?usage: codec-demo.sh NATIVE-BIN-DIR [OUT-DIR]}"
+out_dir="${2:-build/codec-demo}"
 codec="$bin_dir/parlo-codec"
 compare="$bin_dir/speech-compare"
 for tool in "$codec" "$compare"; do

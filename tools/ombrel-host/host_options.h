@@ -19,7 +19,8 @@ enum class RecordMethod {
     DirectSoundCapture,  // "wav" = 0
 };
 
-// One stretch of the run, in seconds from the start, during which the transmit key is held.
+// One stretch of the run, in seconds from its start (the host's "ready" line), during which
+// the transmit key is held.
 struct TalkWindow {
     double startSeconds;
     double endSeconds;

@@ -72,10 +72,13 @@ void VoiceHost::setRecording(bool on, int voiceActivated) {
 }
 
 void VoiceHost::run(const HostOptions& options, HANDLE stopEvent) {
-    // Waits until the given second of the run; false when the run ends first.
+    // The run's clock starts now, when the host is ready, so that a caller who waits for the
+    // "ready" line knows where the talk windows fall. Waits until the given second of the run;
+    // false when the run ends first.
+    const double runStart = hostSeconds();
     auto waitUntil = [&](double second) {
         double until = std::min(second, options.runSeconds);
-        double left = until - hostSeconds();
+        double left = runStart + until - hostSeconds();
         DWORD ms = left > 0.0 ? static_cast<DWORD>(left * 1000.0) : 0;
         return WaitForSingleObject(stopEvent, ms) == WAIT_TIMEOUT && until < options.runSeconds;
     };
@@ -119,13 +122,7 @@ void VoiceHost::onSent(const VoicePacket& packet, int length) {
     ++packetsSent_;
     if (!sent) ++sendFailures_;
     PacketEvent event = sentStreams_.onPacket(packet.last, packet.stream, packet.seq);
-    if (event.started) {
-        ++transmissionsSent_;
-        hostLog("sent: transmission %d started", event.stream);
-    }
-    if (event.ended) {
-        hostLog("sent: transmission %d ended, %d audio packets", event.stream, event.audioPackets);
-    }
+    logTransmission("sent", event, transmissionsSent_);
 }
 
 void VoiceHost::onDatagram(const SenderWords& sender, const char* bytes, int length) {
@@ -139,19 +136,28 @@ void VoiceHost::onDatagram(const SenderWords& sender, const char* bytes, int len
     ++packetsReceived_;
     StreamTracker& tracker = receivedStreams_[{sender.address, sender.port}];
     PacketEvent event = tracker.onPacket(packet->last, packet->stream, packet->seq);
-    std::string from = describeSender(sender);
     if (event.outOfSequence) ++outOfSequence_;
+    std::string direction = "received from " + describeSender(sender);
     if (event.endedUnclosed) {
-        hostLog("received from %s: previous transmission ended without its end packet",
-                from.c_str());
+        hostLog("%s: previous transmission ended without its end packet", direction.c_str());
+    }
+    logTransmission(direction.c_str(), event, transmissionsReceived_);
+}
+
+void VoiceHost::logTransmission(const char* direction, const PacketEvent& event, int& counter) {
+    // Stopping and destroying a pipeline each end a transmission that carried no audio; such
+    // an end packet alone is logged but not counted as a transmission.
+    if (event.started && event.ended) {
+        hostLog("%s: end packet of empty transmission %d", direction, event.stream);
+        return;
     }
     if (event.started) {
-        ++transmissionsReceived_;
-        hostLog("received from %s: transmission %d started", from.c_str(), event.stream);
+        ++counter;
+        hostLog("%s: transmission %d started", direction, event.stream);
     }
     if (event.ended) {
-        hostLog("received from %s: transmission %d ended, %d audio packets", from.c_str(),
-                event.stream, event.audioPackets);
+        hostLog("%s: transmission %d ended, %d audio packets", direction, event.stream,
+                event.audioPackets);
     }
 }
 

@@ -34,6 +34,9 @@ class VoiceHost {
     void onSent(const VoicePacket& packet, int length);
     void onDatagram(const SenderWords& sender, const char* bytes, int length);
     void setRecording(bool on, int voiceActivated);
+    // Logs where a transmission starts and ends; counter counts those that carried audio.
+    // Called with statsLock_ held.
+    void logTransmission(const char* direction, const PacketEvent& event, int& counter);
 
     const ParloExports& parlo_;
     UdpLink& link_;

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Two players talk to each other through Parlo.dll: each runs ombrel-host under Wine with a Wine
+# prefix (so a registry, so settings) of its own, on a sound server where each player has a
+# microphone and a speaker of their own. A spoken dialogue goes into the microphones; what each
+# player hears is recorded from their speaker. Written to OUT-DIR: the recordings, a spectrogram
+# of what was said and what was heard, the measured mouth-to-ear delay and the hosts' logs.
+#   tools/demo/demo.sh WINDOWS-BIN-DIR [OUT-DIR]   (OUT-DIR defaults to build/demo)
+# Player A talks push-to-talk (the key held for each of A's turns) and records through wave
+# input; player B talks by voice activation and records through DirectSound capture.
+set -euo pipefail
+demo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$demo_dir/../.." && pwd)"
+bin_dir="$(cd "${1:?usage: demo.sh WINDOWS-BIN-DIR [OUT-DIR]}" && pwd)"
+out_dir="${2:-build/demo}"
+host="$bin_dir/ombrel-host.exe"
+for file in "$host" "$bin_dir/Parlo.dll"; do
+    [ -f "$file" ] || { echo "demo: $file is missing; build the Windows deliverables" >&2; exit 1; }
+done
+mkdir -p "$out_dir"
+out_dir="$(cd "$out_dir" && pwd)"
+
+# The demo's own sound server and prefixes, apart from the tests' so that both can run at once.
+services="$root/build/demo-services"
+export PULSE_RUNTIME_PATH="$services/pulse"
+export WINEPREFIX="$services/wine-a"
+# shellcheck source=tools/services.sh
+source "$root/tools/services.sh"
+work="$services/work"
+rm -rf "$work"
+mkdir -p "$work"
+
+players=(a b)
+declare -A name=([a]="Player A" [b]="Player B")
+declare -A port=([a]=47401 [b]=47402)
+declare -A peer=([a]=47402 [b]=47401)
+declare -A method=([a]=wave [b]=dsound)
+pids=()
+
+stop_everything() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    for player in "${players[@]}"; do WINEPREFIX="$services/wine-$player" services_stop; done
+}
+trap stop_everything EXIT
+
+echo "demo: speaking the dialogue"
+python3 "$demo_dir/make_dialogue.py" "$demo_dir/dialogue.txt" "$work"
+dialogue_seconds="$(soxi -D "$work/mouth-a.wav")"
+
+echo "demo: starting the sound server and the players' Wine prefixes"
+services_start
+for player in "${players[@]}"; do
+    for device in mic speaker; do
+        description="${name[$player]} $([ $device = mic ] && echo microphone || echo speaker)"
+        pactl load-module module-null-sink "sink_name=${device}_$player" \
+            "sink_properties=\"device.description='$description'\"" >/dev/null
+    done
+done
+WINEPREFIX="$services/wine-b" services_wine_prefix
+
+# The names the library compares "record_device" and "playback_device" with, as Wine reports
+# them: capture devices are the microphones' monitors; wave input cuts names to 31 characters.
+# (Windows programs end their lines with CR LF.)
+"$root/tools/wine-run" "$host" --list-devices | tr -d '\r' >"$out_dir/devices.txt"
+declare -A record_device playback_device
+for player in "${players[@]}"; do
+    capture="Monitor of ${name[$player]} microphone"
+    if [ "${method[$player]}" = wave ]; then
+        record_device[$player]="${capture:0:31}"
+        list="wave input"
+    else
+        record_device[$player]="$capture"
+        list="directsound capture"
+    fi
+    playback_device[$player]="${name[$player]} speaker"
+    for wanted in "$list: ${record_device[$player]}" \
+        "directsound output: ${playback_device[$player]}"; do
+        grep -qxF "$wanted" "$out_dir/devices.txt" || {
+            echo "demo: Wine does not list \"$wanted\"; see $out_dir/devices.txt" >&2
+            exit 1
+        }
+    done
+done
+
+# Player A holds the transmit key from a little before each of A's turns to a little after it.
+talk_windows="$(awk '$1 == "A" { printf "%s%.2f-%.2f", sep, $2 - 0.4, $3 + 0.4; sep = "," }' \
+    "$work/turns.txt")"
+run_seconds="$(awk -v d="$dialogue_seconds" 'BEGIN { printf "%.1f", d + 1 }')"
+declare -A mode_args=([a]="--mode ptt --talk $talk_windows" [b]="--mode vox")
+# B starts first and must still listen after A's run, which starts once A is ready.
+declare -A run_for=([a]="$run_seconds" [b]="$(awk -v r="$run_seconds" 'BEGIN { print r + 8 }')")
+
+start_player() {
+    local player="$1"
+    local log="$out_dir/player-$player.log"
+    # shellcheck disable=SC2086 # mode_args holds several words on purpose
+    (cd "$bin_dir" && WINEPREFIX="$services/wine-$player" exec "$root/tools/wine-run" \
+        ombrel-host.exe --port "${port[$player]}" --peer "127.0.0.1:${peer[$player]}" \
+        ${mode_args[$player]} --record "${method[$player]}" \
+        --record-device "${record_device[$player]}" \
+        --playback-device "${playback_device[$player]}" --clicks on \
+        --seconds "${run_for[$player]}" >"$log" 2>"$work/player-$player.err") &
+    pids+=($!)
+    host_pid[$player]=$!
+    for _ in $(seq 600); do
+        grep -q " ready: " "$log" && return 0
+        kill -0 "${host_pid[$player]}" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "demo: ${name[$player]}'s host did not start:" >&2
+    cat "$log" >&2
+    exit 1
+}
+
+echo "demo: starting both players' hosts"
+declare -A host_pid
+start_player b
+start_player a
+
+echo "demo: the dialogue runs for $(printf '%.0f' "$dialogue_seconds") s"
+record_format=(--rate=22050 --channels=1 --format=s16le --file-format=wav --latency-msec=20)
+declare -A recorder
+for player in "${players[@]}"; do
+    for device in mic speaker; do
+        what="$([ $device = mic ] && echo said || echo heard)"
+        parecord "${record_format[@]}" --device="${device}_$player.monitor" \
+            "$out_dir/$what-$player.wav" &
+        pids+=($!)
+        recorder[$what-$player]=$!
+    done
+done
+for player in "${players[@]}"; do
+    paplay --device="mic_$player" "$work/mouth-$player.wav" &
+    pids+=($!)
+done
+
+wait "${host_pid[a]}" "${host_pid[b]}" || true
+for key in "${!recorder[@]}"; do kill -INT "${recorder[$key]}" 2>/dev/null || true; done
+wait 2>/dev/null || true
+
+echo "demo: what was said and heard"
+# Cut to the dialogue: player B's host listens on for a while after it.
+sox -q -M "$out_dir/said-a.wav" "$out_dir/heard-b.wav" "$out_dir/said-b.wav" \
+    "$out_dir/heard-a.wav" "$work/all.wav" trim 0 "$run_seconds"
+sox -q "$work/all.wav" -n spectrogram -x 1400 -y 180 -z 80 \
+    -t "Ombrel live demo: A said, B heard, B said, A heard (top to bottom)" \
+    -c "two ombrel-host players through Parlo.dll under Wine" -o "$out_dir/spectrogram.png"
+
+{
+    echo "A to B: $(python3 "$demo_dir/measure_delay.py" "$out_dir/said-a.wav" "$out_dir/heard-b.wav")"
+    echo "B to A: $(python3 "$demo_dir/measure_delay.py" "$out_dir/said-b.wav" "$out_dir/heard-a.wav")"
+} >"$out_dir/delay.txt"
+
+echo "demo: results in $out_dir"
+echo "  said-a.wav, said-b.wav     what each player said (their microphone)"
+echo "  heard-a.wav, heard-b.wav   what each player heard (their speaker)"
+echo "  spectrogram.png            all four, one panel each"
+echo "  player-a.log, player-b.log what each host sent and received"
+echo "mouth-to-ear delay:"
+sed 's/^/  /' "$out_dir/delay.txt"
+for player in "${players[@]}"; do
+    echo "${name[$player]}: $(tr -d '\r' <"$out_dir/player-$player.log" | sed -n 's/^ *[0-9.]*  summary: //p')"
+done
