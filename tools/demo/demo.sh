@@ -49,6 +49,8 @@ python3 "$demo_dir/make_dialogue.py" "$demo_dir/dialogue.txt" "$work"
 dialogue_seconds="$(soxi -D "$work/mouth-a.wav")"
 
 echo "demo: starting the sound server and the players' Wine prefixes"
+# A server left behind by an interrupted run would still hold the players' sinks.
+if pactl exit 2>/dev/null; then sleep 0.5; fi
 services_start
 for player in "${players[@]}"; do
     for device in mic speaker; do
