@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "parlo.h"
@@ -229,7 +230,19 @@ TEST_F(ExportsLifecycle, CreatePipelineRejectsShortOrMissingRecord) {
 
 TEST_F(ExportsLifecycle, ConfigureBeforeInitInitializesTheLibrary) {
     storeDword(HKEY_CURRENT_USER, "recv_only", 0);
+    // The wizard is modal: a user cancels it.
+    std::thread user([] {
+        for (int waited = 0; waited < 20000; waited += 20) {
+            HWND wizard = FindWindowA(nullptr, "Configure Ombrel");
+            if (wizard != nullptr && IsWindowVisible(wizard)) {
+                PostMessageA(wizard, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            Sleep(20);
+        }
+    });
     EXPECT_EQ(Parlo_Configure(nullptr, nullptr), 0);
+    user.join();
     Parlo_StopRecording(nullptr);
     EXPECT_EQ(Parlo_GetLastError(), PARLO_ERR_NULL_PIPELINE) << "initialized by Configure";
 }
