@@ -1,6 +1,7 @@
 // The pipeline exports through the real DLL: creation, the volumes and their settings, mike
 // clicks, the callback slots and the playback getters. Pipelines here open no device unless
 // the case is about the devices.
+#include <dsound.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -285,6 +286,66 @@ TEST_F(PipelineExports, DestroyClearsTheLastError) {
     pipelines.clear();
     Parlo_DestroyPipeline(p);
     EXPECT_EQ(Parlo_GetLastError(), PARLO_OK);
+}
+
+// A host's device object that refuses to make buffers.
+class RefusingDevice : public IDirectSound {
+  public:
+    STDMETHOD(QueryInterface)(REFIID, void** out) override {
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    STDMETHOD_(ULONG, AddRef)() override { return ++references; }
+    STDMETHOD_(ULONG, Release)() override { return --references; }
+    STDMETHOD(CreateSoundBuffer)(LPCDSBUFFERDESC, LPDIRECTSOUNDBUFFER* out, LPUNKNOWN) override {
+        *out = nullptr;
+        ++bufferRequests;
+        return DSERR_OUTOFMEMORY;
+    }
+    STDMETHOD(GetCaps)(LPDSCAPS) override { return DSERR_GENERIC; }
+    STDMETHOD(DuplicateSoundBuffer)(LPDIRECTSOUNDBUFFER, LPDIRECTSOUNDBUFFER*) override {
+        return DSERR_GENERIC;
+    }
+    STDMETHOD(SetCooperativeLevel)(HWND, DWORD) override { return DS_OK; }
+    STDMETHOD(Compact)() override { return DS_OK; }
+    STDMETHOD(GetSpeakerConfig)(LPDWORD) override { return DSERR_GENERIC; }
+    STDMETHOD(SetSpeakerConfig)(DWORD) override { return DSERR_GENERIC; }
+    STDMETHOD(Initialize)(LPCGUID) override { return DS_OK; }
+
+    ULONG references = 1;
+    int bufferRequests = 0;
+};
+
+int __cdecl countPackets(int, float*, Pipeline*, int, int, int, int, int, int user) {
+    ++*reinterpret_cast<int*>(static_cast<intptr_t>(user));
+    return 0;
+}
+
+TEST_F(PipelineExports, AFailedPlaybackSetUpReports6AndLeavesAWorkingPipeline) {
+    RefusingDevice device;
+    PipelineConfig config = deviceFreeConfig();
+    config.noPlayback = 0;
+    config.playbackDevice = &device;
+    Pipeline* p = Parlo_CreatePipeline(&config);
+    ASSERT_NE(p, nullptr);
+    pipelines.push_back(p);
+    EXPECT_EQ(Parlo_GetLastError(), PARLO_ERR_DIRECTSOUND);
+    EXPECT_EQ(device.bufferRequests, 1);
+    EXPECT_EQ(Parlo_GetSoundBuffer(p), nullptr);
+    EXPECT_EQ(Parlo_GetPlaybackDevice(p), nullptr);
+
+    // Receiving still decodes and filters.
+    static int decoded = 0;
+    decoded = 0;
+    Parlo_SetPlaybackFilterProc(p, countPackets,
+                                static_cast<int>(reinterpret_cast<intptr_t>(&decoded)));
+    VoicePacket packet = {};
+    packet.stream = 1;
+    packet.seq = 1;
+    EXPECT_EQ(Parlo_Receive(3, 4, &packet, PARLO_PACKET_BYTES, p), 0);
+    EXPECT_EQ(decoded, 1);
+    Parlo_SetVolume(p, PARLO_PLAYVOLUME, 128);
+    EXPECT_EQ(Parlo_GetVolume(p, PARLO_PLAYVOLUME), 128);
 }
 
 TEST_F(PipelineExports, ManyPipelinesComeAndGo) {
