@@ -93,6 +93,9 @@ TEST_F(PipelineExports, StoredSettingsAreReadWhenThePipelineIsMade) {
         {"detect_lvl", 200, PARLO_DETECTLEVEL, 200},
         {"mic_click", 5, -1, 1},
         {"mic_click", 0, -1, 0},
+        // Read back through the same 255 ceiling as any other value.
+        {"rec_vol", 1000, PARLO_RECORDVOLUME, 255},
+        {"detect_lvl", 0xFFFFFFFF, PARLO_DETECTLEVEL, 255},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.stored));
