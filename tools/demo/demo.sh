@@ -141,6 +141,12 @@ wait "${host_pid[a]}" "${host_pid[b]}" || true
 for key in "${!recorder[@]}"; do kill -INT "${recorder[$key]}" 2>/dev/null || true; done
 wait 2>/dev/null || true
 
+# The four recorders ran from one moment to another; a busy machine can make one of them lose
+# audio, which shifts everything it recorded afterwards and spoils the delay.
+spread="$(for f in said-a said-b heard-a heard-b; do soxi -D "$out_dir/$f.wav"; done |
+    awk 'NR == 1 || $1 < min { min = $1 } NR == 1 || $1 > max { max = $1 } END { print max - min }')"
+recordings_agree="$(awk -v s="$spread" 'BEGIN { print (s < 0.1) ? "yes" : "no" }')"
+
 echo "demo: what was said and heard"
 # Cut to the dialogue: player B's host listens on for a while after it.
 sox -q -M "$out_dir/said-a.wav" "$out_dir/heard-b.wav" "$out_dir/said-b.wav" \
@@ -161,6 +167,10 @@ echo "  spectrogram.png            all four, one panel each"
 echo "  player-a.log, player-b.log what each host sent and received"
 echo "mouth-to-ear delay:"
 sed 's/^/  /' "$out_dir/delay.txt"
+if [ "$recordings_agree" = no ]; then
+    echo "  (not to be trusted: the recordings differ in length by ${spread} s, so a recorder" \
+        "lost audio; run the demo again on a quieter machine)" | tee -a "$out_dir/delay.txt"
+fi
 for player in "${players[@]}"; do
     echo "${name[$player]}: $(tr -d '\r' <"$out_dir/player-$player.log" | sed -n 's/^ *[0-9.]*  summary: //p')"
 done
