@@ -38,7 +38,7 @@ struct HostOptions {
     std::string peerHost;
     int peerPort = 0;
     std::string libraryPath = "Parlo.dll";
-    int traceMask = 0;
+    int traceMask = -1;  // -1: leave the mask to the PARLO_TRACE environment variable
     bool listDevices = false;
     bool help = false;
 };

@@ -73,7 +73,8 @@ int runHost(const HostOptions& options) {
         return 1;
     }
 
-    parlo.trace(options.traceMask);
+    // An explicit mask overrides PARLO_TRACE, so the host sets one only when asked to.
+    if (options.traceMask >= 0) parlo.trace(options.traceMask);
     // 3 only says that the configuration wizard never ran here; the library works anyway.
     if (parlo.init() == PARLO_ERR_NOT_CONFIGURED) hostLog("note: Ombrel was never configured");
     int status = 1;

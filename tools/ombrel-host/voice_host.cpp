@@ -164,8 +164,8 @@ void VoiceHost::logTransmission(const char* direction, const PacketEvent& event,
 void VoiceHost::printSummary() const {
     std::lock_guard<std::mutex> hold(statsLock_);
     hostLog(
-        "summary: sent %d packets in %d transmissions (%d not sent), received %d packets in "
-        "%d transmissions from %d senders, late/lost %d, rejected %d, mike clicks %s",
+        "summary: sent %d packets (%d transmissions, %d send failures), received %d packets "
+        "(%d transmissions, senders: %d), late/lost %d, rejected %d, mike clicks %s",
         packetsSent_, transmissionsSent_, sendFailures_, packetsReceived_, transmissionsReceived_,
         static_cast<int>(receivedStreams_.size()), outOfSequence_, rejected_,
         clicksOn_ ? "on" : "off");

@@ -31,6 +31,7 @@ TEST(HostOptions, RequiredOnlyGivesTheDefaults) {
     EXPECT_EQ(options.mikeClicks, -1);
     EXPECT_DOUBLE_EQ(options.runSeconds, 10.0);
     EXPECT_EQ(options.libraryPath, "Parlo.dll");
+    EXPECT_EQ(options.traceMask, -1);
 }
 
 TEST(HostOptions, EveryOptionSetsItsField) {
