@@ -26,9 +26,11 @@ bool play(const std::string& wavPath, const char* sink) {
 std::unique_ptr<UnixScript> startRecording(const char* source, double seconds,
                                            const std::string& wavPath) {
     // An interrupt lets the recorder finish the WAV header; the second bound catches a hang.
+    // A low latency keeps a null sink rendering in short blocks: with its default of seconds,
+    // the first block of a stream that starts while the monitor is recorded is lost.
     const std::string duration = std::to_string(seconds);
     return std::make_unique<UnixScript>(
-        "timeout -k 5 -s INT " + duration + " parecord --device=" + source +
+        "timeout -k 5 -s INT " + duration + " parecord --latency-msec=20 --device=" + source +
         " --rate=22050 --channels=1 --format=s16le --file-format=wav " +
         quoted(unixPathOf(wavPath)) + "\nstatus=$?\n[ $status -eq 124 ] && status=0\nexit $status");
 }
