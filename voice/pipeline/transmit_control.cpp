@@ -26,12 +26,6 @@ struct DeviceListFree {
     void operator()(DeviceEntry* list) const { freeDeviceList(list); }
 };
 
-// The stored recording device's name; empty when none is stored, which means the default.
-void readRecordDevice(char (&name)[kDeviceNameBytes]) {
-    name[0] = '\0';
-    SettingsStore::readString(kSettingRecordDevice, name, kDeviceNameBytes);
-}
-
 bool openWaveInput(DSoundPipeline& pipeline, UINT device) {
     if (pipeline.recordMethod == kRecordMethodWaveIn) return true;
     if (pipeline.recordMethod == kRecordMethodDirectSound) dsoundCapture::close();
@@ -102,8 +96,9 @@ void stopCapture(DSoundPipeline& pipeline) {
 int recordingSetUp(DSoundPipeline& pipeline) {
     uint32_t wav = 1;
     SettingsStore::readDword(kSettingWav, &wav);
-    char name[kDeviceNameBytes];
-    readRecordDevice(name);
+    // Empty when none is stored, which means the default device.
+    char name[kDeviceNameBytes] = "";
+    SettingsStore::readString(kSettingRecordDevice, name, kDeviceNameBytes);
     return wav != 0 ? setUpWaveInput(pipeline, name) : setUpDirectSoundCapture(pipeline, name);
 }
 
