@@ -33,14 +33,14 @@ class CaptureTest : public CleanSettingsTest {
 // the scope unless the test destroys it first.
 class HostPipeline {
   public:
-    explicit HostPipeline(bool playback = false) {
+    explicit HostPipeline(bool playback = false, int user = 0) {
         PipelineConfig config = {};
         config.size = sizeof config;
         config.noPlayback = playback ? 0 : 1;
         pipeline_ = Parlo_CreatePipeline(&config);
         setUpResult_ = Parlo_GetLastError();
         if (pipeline_ == nullptr) return;
-        Parlo_SetNetSendProc(pipeline_, captureHost::send, 0);
+        Parlo_SetNetSendProc(pipeline_, captureHost::send, user);
         Parlo_SetRecordFilterProc(pipeline_, captureHost::filter, 0);
     }
     HostPipeline(const HostPipeline&) = delete;

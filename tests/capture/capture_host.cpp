@@ -32,10 +32,10 @@ class LogLock {
 
 namespace captureHost {
 
-int __cdecl send(int, const VoicePacket* packet, int length) {
+int __cdecl send(int user, const VoicePacket* packet, int length) {
     EXPECT_EQ(length, PARLO_PACKET_BYTES);
     LogLock held;
-    log().packets.push_back({packet->stream, packet->seq, packet->last});
+    log().packets.push_back({packet->stream, packet->seq, packet->last, user});
     return 0;
 }
 
@@ -75,6 +75,13 @@ bool waitForPackets(size_t count, unsigned timeoutMs) {
 std::ostream& operator<<(std::ostream& out, const Transmission& transmission) {
     return out << "{stream " << transmission.stream << ", " << transmission.audioPackets
                << " audio packets" << (transmission.ended ? ", ended}" : ", open}");
+}
+
+std::vector<SentPacket> packetsOf(const std::vector<SentPacket>& packets, int user) {
+    std::vector<SentPacket> chosen;
+    for (const SentPacket& packet : packets)
+        if (packet.user == user) chosen.push_back(packet);
+    return chosen;
 }
 
 std::vector<Transmission> transmissionsOf(const std::vector<SentPacket>& packets) {

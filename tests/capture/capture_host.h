@@ -15,6 +15,7 @@ struct SentPacket {
     int stream;
     int seq;
     int last;
+    int user;  // the send procedure's user value: which pipeline sent it
 };
 
 // One talk spurt as the receiver sees it.
@@ -41,6 +42,9 @@ std::vector<int16_t> capturedSamples();
 // true once at least count packets have been sent, polled until timeoutMs.
 bool waitForPackets(size_t count, unsigned timeoutMs);
 }  // namespace captureHost
+
+// The packets sent with the given user value.
+std::vector<SentPacket> packetsOf(const std::vector<SentPacket>& packets, int user);
 
 // The packets grouped into transmissions; a packet out of order (a seq that does not follow,
 // a stream that does not advance by one after an end packet) fails the calling test.

@@ -28,6 +28,7 @@ struct Method {
     const char* name;
     int wav;
     int teardownEndPackets;  // wave input stops, then closes, which stops once more
+    int takeOverEndPackets;  // a device taken over by another pipeline is closed first
 };
 
 class CaptureStop : public CaptureTest, public ::testing::WithParamInterface<Method> {
@@ -122,8 +123,35 @@ TEST_P(CaptureStop, TeardownWhileRecordingEndsTheTransmissionFirst) {
     }
 }
 
+// As when the wizard makes a pipeline of its own beside the host's: the newer pipeline's blocks
+// reach its own host, never the older pipeline's.
+TEST_P(CaptureStop, ASecondPipelineRecordsForItsOwnHost) {
+    constexpr int kFirstUser = 1;
+    constexpr int kSecondUser = 2;
+    HostPipeline first(false, kFirstUser);
+    ASSERT_EQ(first.setUpResult(), PARLO_OK);
+    HostPipeline second(false, kSecondUser);
+    ASSERT_EQ(second.setUpResult(), PARLO_OK);
+    Parlo_StartRecording(second.get(), 0);
+    ASSERT_TRUE(captureHost::waitForPackets(3, kPacketWaitMs));
+    Parlo_StopRecording(second.get());
+    second.destroy();
+    first.destroy();
+
+    const std::vector<SentPacket> packets = captureHost::packets();
+    const std::vector<Transmission> secondSent = transmissionsOf(packetsOf(packets, kSecondUser));
+    ASSERT_GE(secondSent.size(), 1u);
+    EXPECT_GE(secondSent[0].audioPackets, 2);
+    EXPECT_TRUE(secondSent[0].ended);
+    const std::vector<SentPacket> firstSent = packetsOf(packets, kFirstUser);
+    EXPECT_EQ(transmissionsOf(firstSent),
+              std::vector<Transmission>(static_cast<size_t>(GetParam().takeOverEndPackets),
+                                        Transmission{1, 0, true}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Methods, CaptureStop,
-                         ::testing::Values(Method{"WaveInput", 1, 2}, Method{"DirectSound", 0, 1}),
+                         ::testing::Values(Method{"WaveInput", 1, 2, 1},
+                                           Method{"DirectSound", 0, 1, 0}),
                          [](const ::testing::TestParamInfo<Method>& info) {
                              return std::string(info.param.name);
                          });

@@ -2,6 +2,7 @@
 
 #include <dsound.h>
 
+#include "capture_format.h"
 #include "com_holder.h"
 #include "critical_section_guard.h"
 #include "dsound_library.h"
@@ -94,14 +95,7 @@ int blockBeingFilled() {
 
 bool createCaptureBuffer() {
     if (captureUnavailable) return false;
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = kSampleRate;
-    format.nAvgBytesPerSec = kSampleRate * sizeof(short);
-    format.nBlockAlign = sizeof(short);
-    format.wBitsPerSample = 16;
-    format.cbSize = 0;
+    WAVEFORMATEX format = captureFormat();
     DSCBUFFERDESC description = {};
     description.dwSize = sizeof description;
     description.dwFlags = 0;
@@ -159,7 +153,9 @@ DWORD WINAPI captureLoop(void*) {
 namespace dsoundCapture {
 
 bool open(DSoundPipeline* pipeline, const GUID* device) {
-    // Every open takes its pipeline, so a second pipeline never feeds the first one's packets.
+    // Every open takes its pipeline and the objects, so a second pipeline never feeds the first
+    // one's packets nor leaves its objects behind.
+    close();
     recordingPipeline = pipeline;
     if (!machineryReady && !createMachinery()) return false;
     captureUnavailable = false;
@@ -204,6 +200,10 @@ bool stop() {
 }
 
 void close() {
+    // Objects exist only with the machinery.
+    if (!machineryReady) return;
+    // The capture thread may still be taking a notification that came before the stop.
+    CriticalSectionGuard guard(&captureLock);
     releaseBuffer();
     if (captureDevice != nullptr) captureDevice->Release();
     captureDevice = nullptr;

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 
+#include "capture_format.h"
 #include "critical_section_guard.h"
 #include "global_block.h"
 #include "level_gate.h"
@@ -143,17 +144,12 @@ void reclaimBuffers() {
 namespace waveCapture {
 
 bool open(DSoundPipeline* pipeline, UINT deviceNumber) {
+    // A second pipeline takes the device over; the first one's transmission ends on its own.
+    close();
     recordingPipeline = pipeline;
     if (!threadReady && !createMachinery()) return false;
     deviceOpen = false;
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = kSampleRate;
-    format.nAvgBytesPerSec = kSampleRate * sizeof(short);
-    format.nBlockAlign = sizeof(short);
-    format.wBitsPerSample = 16;
-    format.cbSize = 0;
+    WAVEFORMATEX format = captureFormat();
     if (waveInOpen(&device, deviceNumber, &format,
                    reinterpret_cast<DWORD_PTR>(events[kBufferDoneEvent]), 0,
                    CALLBACK_EVENT) != MMSYSERR_NOERROR)
