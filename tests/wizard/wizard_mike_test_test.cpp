@@ -22,6 +22,23 @@ constexpr unsigned kStartMs = 15000;
 // Five seconds of recording and five of playback, on a slow machine.
 constexpr unsigned kTestEndsMs = 45000;
 
+// Creates the file that ends the speaker's loop when it goes, on every path out of a test.
+class StopFile {
+  public:
+    explicit StopFile(std::string path) : path_(std::move(path)) {}
+    StopFile(const StopFile&) = delete;
+    StopFile& operator=(const StopFile&) = delete;
+    ~StopFile() { create(); }
+    void create() const {
+        CloseHandle(
+            CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 class WizardMikeTest : public WizardTest {
   protected:
     void SetUp() override {
@@ -82,7 +99,6 @@ TEST_F(WizardMikeTest, NothingHeardOpensHelpAsksAndYesStartsOver) {
 TEST_F(WizardMikeTest, AVoiceOnTheMicrophoneIsHeardAndNothingIsAsked) {
     const std::string speech = scratchPath("speech.wav");
     ASSERT_TRUE(makeSpeech("Testing the microphone, one two three, testing.", speech));
-    const std::string stop = scratchPath("stop-speaking");
     storeFirstListedDevices();
     setDword("wav", 1);
     WizardSession wizard(makePipeline(Devices::kAll));
@@ -92,9 +108,12 @@ TEST_F(WizardMikeTest, AVoiceOnTheMicrophoneIsHeardAndNothingIsAsked) {
     ASSERT_TRUE(wizard.nextEnabled());
 
     // Bounded on its own too, should the test never get to stop it.
-    UnixScript speaker("end=$(( $(date +%s) + 60 )); while [ ! -e '" + unixPathOf(stop) +
+    const std::string stopPath = scratchPath("stop-speaking");
+    UnixScript speaker("end=$(( $(date +%s) + 60 )); while [ ! -e '" + unixPathOf(stopPath) +
                        "' ] && [ $(date +%s) -lt $end ]; do paplay --device=mic '" +
                        unixPathOf(speech) + "'; done");
+    // Destroyed before the speaker, whose end it waits for.
+    const StopFile stop(stopPath);
     ASSERT_TRUE(speaker.started());
     Sleep(1000);  // the player is connected and speaking
     HWND button = wizard.pageControl(kTestMike);
@@ -103,7 +122,7 @@ TEST_F(WizardMikeTest, AVoiceOnTheMicrophoneIsHeardAndNothingIsAsked) {
     bool ended = eventually(
         [&] { return IsWindowEnabled(button) || wizard.waitForWindow("Ombrel", 0) != nullptr; },
         kTestEndsMs);
-    CloseHandle(CreateFileA(stop.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    stop.create();
     ASSERT_TRUE(ended);
     EXPECT_EQ(wizard.waitForWindow("Ombrel", 0), nullptr) << speaker.output();
     EXPECT_TRUE(eventually([&] { return userDword("recv_only") == 0u; }, kStartMs));
