@@ -1,12 +1,14 @@
 // "playback_device" chooses the sink a pipeline plays into. A second sink with a telling
-// description is added for the test and removed after it. The library opens its device once
-// per process, so ctest runs each stored name in a process of its own: CHOICE_STORED_NAME is
-// the name to store (unset: none) and CHOICE_EXPECTED_SINK the sink that must hear the tone.
+// description is added for the test and removed after it. The library keeps the device objects
+// it opened for the life of the process, so ctest runs each case in a process of its own; for
+// the stored-name cases CHOICE_STORED_NAME is the name to store (unset: none) and
+// CHOICE_EXPECTED_SINK the sink that must hear the tone.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "dsound_pipeline.h"
 #include "parlo.h"
 #include "pulse_audio.h"
 #include "registry_fixture.h"
@@ -37,7 +39,6 @@ class DeviceChoice : public CleanSettingsTest {
                   0);
     }
     void TearDown() override {
-        Parlo_Shutdown();
         runUnixScript(kRemoveSecondSink, kScriptTimeoutMs);
         CleanSettingsTest::TearDown();
     }
@@ -49,19 +50,35 @@ bool heardOn(const std::string& path) {
     return measureTone(sound.samples, sound.sampleRate).loudWindows > 0;
 }
 
+// Records both speakers while the action plays; the sink that heard the tone ("speaker",
+// "speaker2", "both" or "none").
+template <typename Action>
+std::string sinkHearing(const Action& play) {
+    const std::string onSpeaker = scratchPath("speaker.wav");
+    const std::string onSecond = scratchPath("speaker2.wav");
+    auto speaker = startRecording("speaker.monitor", 5.0, onSpeaker);
+    auto second = startRecording("speaker2.monitor", 5.0, onSecond);
+    if (!waitForRecordingData(onSpeaker, 20000) || !waitForRecordingData(onSecond, 20000))
+        return "no recording: " + speaker->output() + second->output();
+    play();
+    if (speaker->wait(30000) != 0 || second->wait(30000) != 0)
+        return "recording failed: " + speaker->output() + second->output();
+    const bool first = heardOn(onSpeaker);
+    const bool other = heardOn(onSecond);
+    return first && other ? "both" : first ? "speaker" : other ? "speaker2" : "none";
+}
+
+void playToneOnce(Pipeline* pipeline) {
+    ASSERT_TRUE(waitForSafeWrite(pipeline, 5000));
+    EXPECT_EQ(playTone(pipeline, kBlocks), 0);
+}
+
 TEST_F(DeviceChoice, TheStoredDescriptionChoosesTheSink) {
     const char* stored = std::getenv("CHOICE_STORED_NAME");
     const char* expectedText = std::getenv("CHOICE_EXPECTED_SINK");
     ASSERT_NE(expectedText, nullptr) << "the case needs CHOICE_EXPECTED_SINK";
     const std::string expected = expectedText;
     if (stored != nullptr) setString("playback_device", stored);
-
-    const std::string onSpeaker = scratchPath("speaker.wav");
-    const std::string onSecond = scratchPath("speaker2.wav");
-    auto speaker = startRecording("speaker.monitor", 5.0, onSpeaker);
-    auto second = startRecording("speaker2.monitor", 5.0, onSecond);
-    ASSERT_TRUE(waitForRecordingData(onSpeaker, 20000)) << speaker->output();
-    ASSERT_TRUE(waitForRecordingData(onSecond, 20000)) << second->output();
 
     Parlo_Init();
     PipelineConfig config = {};
@@ -70,14 +87,37 @@ TEST_F(DeviceChoice, TheStoredDescriptionChoosesTheSink) {
     Pipeline* pipeline = Parlo_CreatePipeline(&config);
     ASSERT_NE(pipeline, nullptr);
     ASSERT_EQ(Parlo_GetLastError(), PARLO_OK);
-    ASSERT_TRUE(waitForSafeWrite(pipeline, 5000));
-    EXPECT_EQ(playTone(pipeline, kBlocks), 0);
-    ASSERT_EQ(speaker->wait(30000), 0) << speaker->output();
-    ASSERT_EQ(second->wait(30000), 0) << second->output();
+    EXPECT_EQ(sinkHearing([&] { playToneOnce(pipeline); }), expected);
     Parlo_DestroyPipeline(pipeline);
+    Parlo_Shutdown();
+}
 
-    EXPECT_EQ(heardOn(onSecond), expected == kSecondSink);
-    EXPECT_EQ(heardOn(onSpeaker), expected == "speaker");
+// The wizard stores another device and restarts the pipeline: playback moves to that device,
+// while a device object the host passed in stays in use.
+TEST_F(DeviceChoice, ARestartPlaysOnTheNewlyChosenDevice) {
+    DSoundPipeline pipeline(GetModuleHandleA(nullptr));
+    ASSERT_EQ(pipeline.setUp(0, nullptr, 0, 1), PARLO_OK);
+    IDirectSound* first = pipeline.configuration.playbackDevice;
+    EXPECT_EQ(sinkHearing([&] { playToneOnce(&pipeline); }), "speaker");
+
+    setString("playback_device", "Ombrel-Speaker-2");
+    ASSERT_EQ(pipeline.restart(), PARLO_OK);
+    EXPECT_NE(pipeline.configuration.playbackDevice, first);
+    EXPECT_EQ(sinkHearing([&] { playToneOnce(&pipeline); }), "speaker2");
+
+    setString("playback_device", "no such device");
+    ASSERT_EQ(pipeline.restart(), PARLO_OK);
+    EXPECT_EQ(pipeline.configuration.playbackDevice, first) << "the default device's object again";
+
+    IDirectSound* host = nullptr;
+    ASSERT_EQ(DirectSoundCreate(nullptr, &host, nullptr), DS_OK);
+    ASSERT_EQ(host->SetCooperativeLevel(GetDesktopWindow(), DSSCL_PRIORITY), DS_OK);
+    pipeline.tearDown();
+    ASSERT_EQ(pipeline.setUp(0, host, 0, 1), PARLO_OK);
+    ASSERT_EQ(pipeline.restart(), PARLO_OK);
+    EXPECT_EQ(pipeline.configuration.playbackDevice, host);
+    pipeline.tearDown();
+    host->Release();
 }
 
 }  // namespace

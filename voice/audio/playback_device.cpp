@@ -1,5 +1,7 @@
 #include "playback_device.h"
 
+#include <new>
+
 #include "com_holder.h"
 #include "device_lists.h"
 #include "pipeline.h"
@@ -9,16 +11,26 @@ namespace {
 
 constexpr uint32_t kDeviceNameBytes = 260;
 
-// The device whose description is stored in "playback_device", else the default device.
-HRESULT createNamedDevice(IDirectSound** device) {
+// One device object the library opened, kept for the life of the process: pipelines go on
+// using the object they were set up with.
+struct OpenedDevice {
+    GUID guid;  // zero for the default device
+    IDirectSound* device;
+    OpenedDevice* next;
+};
+
+OpenedDevice* openedDevices = nullptr;
+
+// The GUID of the output device whose description is stored in "playback_device"; zero (the
+// default device) when the setting is absent or names no listed device.
+GUID chosenDeviceGuid() {
     char name[kDeviceNameBytes] = "";
     SettingsStore::readString(kSettingPlaybackDevice, name, sizeof name);
     DeviceEntry* devices = listOutputDevices();
     const DeviceEntry* chosen = findDeviceByName(devices, name);
-    const HRESULT result =
-        DirectSoundCreate(chosen != nullptr ? &chosen->guid : nullptr, device, nullptr);
+    const GUID guid = chosen != nullptr ? chosen->guid : GUID{};
     freeDeviceList(devices);
-    return result;
+    return guid;
 }
 
 // The primary buffer is kept for the life of the process, so its format stays set.
@@ -55,16 +67,31 @@ WAVEFORMATEX playbackFormat() {
 }
 
 HRESULT sharedPlaybackDevice(IDirectSound** device) {
-    static IDirectSound* shared = nullptr;
-    *device = shared;
-    if (shared != nullptr) return DS_OK;
+    *device = nullptr;
+    const GUID guid = chosenDeviceGuid();
+    for (const OpenedDevice* opened = openedDevices; opened != nullptr; opened = opened->next) {
+        if (IsEqualGUID(opened->guid, guid)) {
+            *device = opened->device;
+            return DS_OK;
+        }
+    }
 
-    ComHolder<IDirectSound> opened;
-    HRESULT result = createNamedDevice(opened.out());
+    ComHolder<IDirectSound> created;
+    const GUID zero = {};
+    HRESULT result =
+        DirectSoundCreate(IsEqualGUID(guid, zero) ? nullptr : &guid, created.out(), nullptr);
     if (FAILED(result)) return result;
-    result = preparePrimaryBuffer(opened.get());
+    result = preparePrimaryBuffer(created.get());
     if (FAILED(result)) return result;
-    shared = opened.keep();
-    *device = shared;
+    auto* opened = new (std::nothrow) OpenedDevice{guid, created.get(), openedDevices};
+    if (opened == nullptr) return E_OUTOFMEMORY;
+    openedDevices = opened;
+    *device = created.keep();
     return DS_OK;
+}
+
+bool openedByLibrary(const IDirectSound* device) {
+    for (const OpenedDevice* opened = openedDevices; opened != nullptr; opened = opened->next)
+        if (opened->device == device) return true;
+    return false;
 }

@@ -67,8 +67,11 @@ HRESULT startPlaybackThread(DSoundPipeline& pipeline) {
 }  // namespace
 
 int playbackSetUp(DSoundPipeline& pipeline) {
+    // A host's device object is used as given; the library's own follows "playback_device", so
+    // the restart after the user chose another device in the wizard plays there.
     IDirectSound* device = pipeline.configuration.playbackDevice;
-    HRESULT result = device != nullptr ? DS_OK : sharedPlaybackDevice(&device);
+    HRESULT result =
+        device != nullptr && !openedByLibrary(device) ? DS_OK : sharedPlaybackDevice(&device);
     if (SUCCEEDED(result))
         result = createLoopingBuffer(device, pipeline.configuration.extraBufferFlags,
                                      &pipeline.playbackBuffer);
