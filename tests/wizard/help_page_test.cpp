@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 
 #include "help_pages.h"
@@ -66,6 +67,8 @@ struct HttpCommandCase {
     std::string arguments;
     bool argumentsKept;
 };
+
+void PrintTo(const HttpCommandCase& c, std::ostream* out) { *out << c.name; }
 
 class HttpCommandFallback : public HelpPageOpener,
                             public ::testing::WithParamInterface<HttpCommandCase> {};
