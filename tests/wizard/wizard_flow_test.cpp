@@ -113,6 +113,23 @@ TEST_F(WizardFlow, AChangedMethodHoldsTheMikeTestPageUntilTheWizardOpensAgain) {
     EXPECT_FALSE(IsWindowVisible(wizard.pageControl(kMikeTestMustRun)));
 }
 
+// The keyboard works as the buttons do: Enter is Next, also from inside a page.
+TEST_F(WizardFlow, EnterInsideAPageMovesOnAndEscapeCancels) {
+    storeFirstListedDevices();
+    WizardSession wizard(makePipeline(Devices::kNone));
+    ASSERT_TRUE(wizard.opened());
+    wizard.nextTimes(8);
+    HWND callsign = wizard.pageControl(1021);
+    WizardSession::type(callsign, "Ace");
+    SetForegroundWindow(wizard.frame());
+    PostMessageA(callsign, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(callsign, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_TRUE(eventually([&] { return wizard.pageShows(kPageTexts[9]); }, 5000));
+    EXPECT_EQ(userString("callsign"), "Ace");
+    PostMessageA(wizard.frame(), WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(wizard.waitForEnd(5000), 0);
+}
+
 // Runs in a process of its own, before anything initialized the library.
 TEST(WizardWithoutPipeline, InitializesTheLibraryAndWorksOnATemporaryPipeline) {
     removeSettingsKey();
