@@ -128,11 +128,9 @@ void processBlock(int block) {
 // A notification of a stopped buffer, taken while a stop replaces it, so finds nothing new in
 // the fresh buffer instead of handing on one of its blocks before it was captured.
 void processCompletedBlocks() {
-    DWORD capturePosition = 0;
-    DWORD readPosition = 0;
-    if (FAILED(captureBuffer->GetCurrentPosition(&capturePosition, &readPosition))) return;
-    const int filling = static_cast<int>(readPosition / kBlockBytes) % kBlockCount;
-    for (; nextBlock != filling; nextBlock = (nextBlock + 1) % kBlockCount) processBlock(nextBlock);
+    for (const int filling = blockBeingFilled(); nextBlock != filling;
+         nextBlock = (nextBlock + 1) % kBlockCount)
+        processBlock(nextBlock);
 }
 
 DWORD WINAPI captureLoop(void*) {
@@ -163,15 +161,14 @@ bool open(DSoundPipeline* pipeline, const GUID* device) {
         captureUnavailable = true;
         return false;
     }
-    // A device object left behind would keep the device taken until the process ends.
-    if (!createCaptureBuffer()) {
-        close();
-        return false;
-    }
     // One thread however often the device is opened again without ending the thread.
-    if (captureThread == nullptr)
+    const bool bufferMade = createCaptureBuffer();
+    if (bufferMade && captureThread == nullptr)
         captureThread = CreateThread(nullptr, 0, captureLoop, nullptr, 0, nullptr);
-    return captureThread != nullptr;
+    if (bufferMade && captureThread != nullptr) return true;
+    // A device object left behind would keep the device taken until the process ends.
+    close();
+    return false;
 }
 
 bool start() {
