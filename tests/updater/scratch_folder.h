@@ -1,0 +1,32 @@
+// A fresh installation folder per test case, and its files. Paths below the folder are given
+// relative to it; they may be longer than the system's usual path limit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class ScratchFolder {
+  public:
+    // Creates <current directory>\scratch\<name>, emptied of anything a former run left.
+    explicit ScratchFolder(const std::string& name);
+
+    const std::string& Path() const { return path_; }
+    // The full path of an entry, as the updater forms it.
+    std::string PathOf(const std::string& relative) const { return path_ + "\\" + relative; }
+
+    void MakeFolder(const std::string& relative) const;
+    // Writes a file, creating its folders.
+    void Put(const std::string& relative, const std::string& content) const;
+    void MakeReadOnly(const std::string& relative) const;
+    void CopyIn(const std::string& from, const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+    bool IsFolder(const std::string& relative) const;
+    std::string Read(const std::string& relative) const;
+    // Every file below the folder, relative paths, sorted.
+    std::vector<std::string> Files(const std::string& relative = "") const;
+
+  private:
+    std::wstring LongPath(const std::string& relative) const;
+
+    std::string path_;
+};
