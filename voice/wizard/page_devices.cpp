@@ -1,11 +1,10 @@
 // Playback and recording devices, stored by name. Leaving the page with a changed device opens
 // it at once by restarting the pipeline, and asks for a new mike test.
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "device_lists.h"
 #include "dsound_pipeline.h"
+#include "owned_device_lists.h"
 #include "settings_store.h"
 #include "wizard_page.h"
 #include "wizard_pages.h"
@@ -14,16 +13,6 @@
 namespace {
 
 constexpr uint32_t kDeviceNameBytes = 260;
-
-using DeviceList = std::unique_ptr<DeviceEntry, decltype(&freeDeviceList)>;
-using WaveInList = std::unique_ptr<WaveInEntry, decltype(&freeWaveInList)>;
-
-std::string nameOf(const DeviceEntry& entry) {
-    return entry.description != nullptr ? entry.description : "";
-}
-std::string nameOf(const WaveInEntry& entry) {
-    return std::string(entry.name, strnlen(entry.name, sizeof entry.name));
-}
 
 // Lists every entry in list order and selects the stored device: the first entry after the
 // first one that carries its name, else the first entry.
@@ -35,7 +24,7 @@ void showDevices(HWND page, int control, const Entry* entries, const char* setti
     int selected = 0;
     int index = 0;
     for (const Entry* entry = entries; entry != nullptr; entry = entry->next, ++index) {
-        std::string name = nameOf(*entry);
+        std::string name = deviceName(*entry);
         SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         if (selected == 0 && index > 0 && name == stored) selected = index;
     }
@@ -56,14 +45,11 @@ bool storeChoice(HWND page, int control, const char* setting) {
 void load(HWND page) {
     uint32_t wav = storedDword(kSettingWav, 1);
     if (wav != 0) {
-        WaveInList devices(listWaveInDevices(), freeWaveInList);
-        showDevices(page, IDC_DEVICES_RECORD, devices.get(), kSettingRecordDevice);
+        showDevices(page, IDC_DEVICES_RECORD, ownedWaveInDevices().get(), kSettingRecordDevice);
     } else {
-        DeviceList devices(listCaptureDevices(), freeDeviceList);
-        showDevices(page, IDC_DEVICES_RECORD, devices.get(), kSettingRecordDevice);
+        showDevices(page, IDC_DEVICES_RECORD, ownedCaptureDevices().get(), kSettingRecordDevice);
     }
-    DeviceList outputs(listOutputDevices(), freeDeviceList);
-    showDevices(page, IDC_DEVICES_PLAYBACK, outputs.get(), kSettingPlaybackDevice);
+    showDevices(page, IDC_DEVICES_PLAYBACK, ownedOutputDevices().get(), kSettingPlaybackDevice);
 }
 
 void commit(HWND page) {

@@ -1,21 +1,17 @@
 // The summary: one line per setting, read from the store. Lines whose value is unknown keep
 // their template text.
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "connection_speeds.h"
-#include "device_lists.h"
 #include "key_names.h"
+#include "owned_device_lists.h"
 #include "settings_store.h"
 #include "wizard_page.h"
 #include "wizard_pages.h"
 #include "wizard_resources.h"
 
 namespace {
-
-using DeviceList = std::unique_ptr<DeviceEntry, decltype(&freeDeviceList)>;
-using WaveInList = std::unique_ptr<WaveInEntry, decltype(&freeWaveInList)>;
 
 constexpr uint32_t kDefaultKeyPtt = 123;  // F12
 
@@ -40,24 +36,23 @@ const DeviceEntry* deviceOfStoredGuid(const DeviceEntry* devices, const char* se
 std::string recordingDevice(uint32_t wav) {
     if (wav != 0) {
         uint32_t id = storedDword(kSettingRecordId, 0);
-        WaveInList devices(listWaveInDevices(), freeWaveInList);
+        OwnedWaveInList devices = ownedWaveInDevices();
         for (const WaveInEntry* entry = devices.get(); entry != nullptr; entry = entry->next) {
-            if (entry->deviceId == id)
-                return std::string(entry->name, strnlen(entry->name, sizeof entry->name));
+            if (entry->deviceId == id) return deviceName(*entry);
         }
         return "";
     }
-    DeviceList devices(listCaptureDevices(), freeDeviceList);
+    OwnedDeviceList devices = ownedCaptureDevices();
     const DeviceEntry* entry = deviceOfStoredGuid(devices.get(), kSettingRecordGuid);
-    return entry != nullptr && entry->description != nullptr ? entry->description : "";
+    return entry != nullptr ? deviceName(*entry) : "";
 }
 
 void showDevices(HWND page, uint32_t wav) {
-    DeviceList outputs(listOutputDevices(), freeDeviceList);
+    OwnedDeviceList outputs = ownedOutputDevices();
     const DeviceEntry* output = deviceOfStoredGuid(outputs.get(), kSettingPlaybackGuid);
-    if (output != nullptr && output->description != nullptr)
+    if (output != nullptr && !deviceName(*output).empty())
         showLine(page, IDC_SUMMARY_PLAYBACK,
-                 std::string("You are using ") + output->description + " to playback sound.");
+                 "You are using " + deviceName(*output) + " to playback sound.");
     std::string recording = recordingDevice(wav);
     if (!recording.empty())
         showLine(page, IDC_SUMMARY_RECORD, "You are using " + recording + " to record sound.");
