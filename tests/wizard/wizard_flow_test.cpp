@@ -130,6 +130,15 @@ TEST_F(WizardFlow, EnterInsideAPageMovesOnAndEscapeCancels) {
     EXPECT_EQ(wizard.waitForEnd(5000), 0);
 }
 
+// A parent window that no longer exists: no dialog is shown, and the library stays unconfigured.
+TEST_F(WizardFlow, AParentThatIsGoneEndsTheWizardAtOnceUnconfigured) {
+    Pipeline* pipeline = makePipeline(Devices::kNone);
+    HWND gone = CreateWindowA("STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    EXPECT_EQ(Parlo_Configure(pipeline, gone), 0);
+    EXPECT_EQ(Parlo_GetLastError(), PARLO_ERR_NOT_CONFIGURED);
+}
+
 // Runs in a process of its own, before anything initialized the library.
 TEST(WizardWithoutPipeline, InitializesTheLibraryAndWorksOnATemporaryPipeline) {
     removeSettingsKey();
