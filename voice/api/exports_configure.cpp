@@ -1,7 +1,6 @@
 // The configuration wizard.
 #include "configuration_wizard.h"
 #include "dsound_pipeline.h"
-#include "error_messages.h"
 #include "library_state.h"
 
 namespace {
