@@ -50,10 +50,12 @@ ScratchFolder::ScratchFolder(const std::string& name) {
     GetCurrentDirectoryA(sizeof current, current);
     std::string base = std::string(current) + "\\scratch";
     CreateDirectoryA(base.c_str(), nullptr);
-    path_ = base + "\\" + name;
+    path_ = base + "\\" + name + "." + std::to_string(GetCurrentProcessId());
     RemoveTree(LongPath(""));
     if (!CreateDirectoryA(path_.c_str(), nullptr)) ADD_FAILURE() << "cannot create " << path_;
 }
+
+void ScratchFolder::Remove() const { RemoveTree(LongPath("")); }
 
 std::wstring ScratchFolder::LongPath(const std::string& relative) const {
     return L"\\\\?\\" + Wide(relative.empty() ? path_ : PathOf(relative));

@@ -7,8 +7,10 @@
 
 class ScratchFolder {
   public:
-    // Creates <current directory>\scratch\<name>, emptied of anything a former run left.
+    // Creates <current directory>\scratch\<name>.<process id>, so that test runs at the same
+    // time in the same build folder keep apart; emptied of anything a former run left.
     explicit ScratchFolder(const std::string& name);
+    void Remove() const;
 
     const std::string& Path() const { return path_; }
     // The full path of an entry, as the updater forms it.

@@ -63,6 +63,10 @@ class UpdaterCase : public ::testing::Test {
     UpdaterCase() : folder_(CaseName()) {
         for (const auto& file : kShippedFiles) folder_.CopyIn(BinFolder() + "\\" + file, file);
     }
+    // What a failed case leaves stays for a look.
+    void TearDown() override {
+        if (!HasFailure()) folder_.Remove();
+    }
 
     // The "set" lines of the library's log as "name<TAB>path", sorted, after checking that the
     // log holds one whole block for this installation.
