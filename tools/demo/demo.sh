@@ -90,38 +90,47 @@ talk_windows="$(awk '$1 == "A" { printf "%s%.2f-%.2f", sep, $2 - 0.4, $3 + 0.4; 
     "$work/turns.txt")"
 run_seconds="$(awk -v d="$dialogue_seconds" 'BEGIN { printf "%.1f", d + 1 }')"
 declare -A mode_args=([a]="--mode ptt --talk $talk_windows" [b]="--mode vox")
-# B starts first and must still listen after A's run, which starts once A is ready.
-declare -A run_for=([a]="$run_seconds" [b]="$(awk -v r="$run_seconds" 'BEGIN { print r + 8 }')")
+# Both hosts and the dialogue start at one moment of the wall clock, so that A's talk windows
+# fall on A's turns however long Wine takes to start each host (seconds on a fresh prefix).
+start_at="$(awk -v now="$(date +%s.%N)" 'BEGIN { printf "%.3f", now + 10 }')"
+sleep_until() { sleep "$(awk -v t="$1" -v now="$(date +%s.%N)" 'BEGIN { print (t > now) ? t - now : 0 }')"; }
 
+declare -A host_pid
 start_player() {
     local player="$1"
-    local log="$out_dir/player-$player.log"
     # shellcheck disable=SC2086 # mode_args holds several words on purpose
     (cd "$bin_dir" && WINEPREFIX="$services/wine-$player" exec "$root/tools/wine-run" \
         ombrel-host.exe --port "${port[$player]}" --peer "127.0.0.1:${peer[$player]}" \
         ${mode_args[$player]} --record "${method[$player]}" \
         --record-device "${record_device[$player]}" \
         --playback-device "${playback_device[$player]}" --clicks on \
-        --seconds "${run_for[$player]}" >"$log" 2>"$work/player-$player.err") &
+        --start-at "$start_at" --seconds "$run_seconds" \
+        >"$out_dir/player-$player.log" 2>"$work/player-$player.err") &
     pids+=($!)
     host_pid[$player]=$!
-    for _ in $(seq 600); do
+}
+
+wait_until_ready() {
+    local player="$1"
+    local log="$out_dir/player-$player.log"
+    while [ "$(date +%s.%N)" \< "$start_at" ]; do
         grep -q " ready: " "$log" && return 0
         kill -0 "${host_pid[$player]}" 2>/dev/null || break
         sleep 0.05
     done
-    echo "demo: ${name[$player]}'s host did not start:" >&2
+    echo "demo: ${name[$player]}'s host was not ready in time:" >&2
     cat "$log" >&2
     exit 1
 }
 
 echo "demo: starting both players' hosts"
-declare -A host_pid
-start_player b
-start_player a
+for player in "${players[@]}"; do start_player "$player"; done
+for player in "${players[@]}"; do wait_until_ready "$player"; done
 
 echo "demo: the dialogue runs for $(printf '%.0f' "$dialogue_seconds") s"
 record_format=(--rate=22050 --channels=1 --format=s16le --file-format=wav --latency-msec=20)
+record_lead=0.5
+sleep_until "$(awk -v t="$start_at" -v lead="$record_lead" 'BEGIN { printf "%.3f", t - lead }')"
 declare -A recorder
 for player in "${players[@]}"; do
     for device in mic speaker; do
@@ -132,6 +141,7 @@ for player in "${players[@]}"; do
         recorder[$what-$player]=$!
     done
 done
+sleep_until "$start_at"
 for player in "${players[@]}"; do
     paplay --device="mic_$player" "$work/mouth-$player.wav" &
     pids+=($!)
@@ -150,7 +160,7 @@ recordings_agree="$(awk -v s="$spread" 'BEGIN { print (s < 0.1) ? "yes" : "no" }
 echo "demo: what was said and heard"
 # Cut to the dialogue: player B's host listens on for a while after it.
 sox -q -M "$out_dir/said-a.wav" "$out_dir/heard-b.wav" "$out_dir/said-b.wav" \
-    "$out_dir/heard-a.wav" "$work/all.wav" trim 0 "$run_seconds"
+    "$out_dir/heard-a.wav" "$work/all.wav" trim "$record_lead" "$run_seconds"
 sox -q "$work/all.wav" -n spectrogram -x 1400 -y 180 -z 80 \
     -t "Ombrel live demo: A said, B heard, B said, A heard (top to bottom)" \
     -c "two ombrel-host players through Parlo.dll under Wine" -o "$out_dir/spectrogram.png"

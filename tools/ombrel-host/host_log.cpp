@@ -16,6 +16,11 @@ double hostSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
 }
 
+double unixSeconds() {
+    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 void hostLog(const char* format, ...) {
     std::lock_guard<std::mutex> hold(outputLock);
     std::printf("%8.3f  ", hostSeconds());

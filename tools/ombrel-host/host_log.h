@@ -12,3 +12,6 @@ void hostLog(const char* format, ...) HOST_LOG_FORMAT;
 
 // Seconds since the host started, the clock of the log and of the talk schedule.
 double hostSeconds();
+
+// The wall clock as seconds since 1970, shared with other processes on the machine.
+double unixSeconds();

@@ -107,6 +107,8 @@ const std::map<std::string, ValueParser>& valueOptions() {
              return parseNumber(v, o.runSeconds) && o.runSeconds > 0.0 &&
                     o.runSeconds <= kMaxRunSeconds;
          }},
+        {"--start-at", [](const std::string& v,
+                          HostOptions& o) { return parseNumber(v, o.startAt) && o.startAt > 0.0; }},
         {"--mode", [](const std::string& v, HostOptions& o) { return parseMode(v, o.mode); }},
         {"--talk",
          [](const std::string& v, HostOptions& o) { return parseTalkWindows(v, o.talkWindows); }},
@@ -183,7 +185,9 @@ const char* hostUsage() {
            "packets the peer sends.\n"
            "  --port N                 local UDP port to receive on\n"
            "  --peer HOST:PORT         where the voice packets go\n"
-           "  --seconds S              run time from the \"ready\" line (default 10)\n"
+           "  --seconds S              run time (default 10)\n"
+           "  --start-at T             start the run at Unix time T (seconds since 1970), so\n"
+           "                           that several hosts keep one schedule (default: at once)\n"
            "  --mode ptt|vox|listen    push-to-talk (default), voice activation, or receive only\n"
            "  --talk A-B[,C-D...]      push-to-talk: key held from second A to B of the run, ...\n"
            "                           (default: held for the whole run)\n"

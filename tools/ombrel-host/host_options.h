@@ -19,8 +19,7 @@ enum class RecordMethod {
     DirectSoundCapture,  // "wav" = 0
 };
 
-// One stretch of the run, in seconds from its start (the host's "ready" line), during which
-// the transmit key is held.
+// One stretch of the run, in seconds from its start, during which the transmit key is held.
 struct TalkWindow {
     double startSeconds;
     double endSeconds;
@@ -34,6 +33,7 @@ struct HostOptions {
     std::string recordDevice;    // stored as "record_device" when not empty
     std::string playbackDevice;  // stored as "playback_device" when not empty
     double runSeconds = 10.0;
+    double startAt = 0.0;  // Unix time (seconds since 1970) at which the run starts; 0 = when ready
     int localPort = 0;
     std::string peerHost;
     int peerPort = 0;

@@ -72,9 +72,17 @@ void VoiceHost::setRecording(bool on, int voiceActivated) {
 }
 
 void VoiceHost::run(const HostOptions& options, HANDLE stopEvent) {
-    // The run's clock starts now, when the host is ready, so that a caller who waits for the
-    // "ready" line knows where the talk windows fall. Waits until the given second of the run;
-    // false when the run ends first.
+    // The run starts at the agreed moment, so that hosts started one after the other (and
+    // whatever plays into their microphones) keep one schedule; else it starts now.
+    if (options.startAt > 0.0) {
+        double early = options.startAt - unixSeconds();
+        if (early > 0.0 &&
+            WaitForSingleObject(stopEvent, static_cast<DWORD>(early * 1000.0)) != WAIT_TIMEOUT) {
+            return;
+        }
+        hostLog("run started");
+    }
+    // Waits until the given second of the run; false when the run ends first.
     const double runStart = hostSeconds();
     auto waitUntil = [&](double second) {
         double until = std::min(second, options.runSeconds);

@@ -30,6 +30,7 @@ TEST(HostOptions, RequiredOnlyGivesTheDefaults) {
     EXPECT_EQ(options.recordMethod, RecordMethod::Keep);
     EXPECT_EQ(options.mikeClicks, -1);
     EXPECT_DOUBLE_EQ(options.runSeconds, 10.0);
+    EXPECT_DOUBLE_EQ(options.startAt, 0.0);
     EXPECT_EQ(options.libraryPath, "Parlo.dll");
     EXPECT_EQ(options.traceMask, -1);
 }
@@ -39,14 +40,16 @@ TEST(HostOptions, EveryOptionSetsItsField) {
     std::string error;
     ASSERT_TRUE(parseHostOptions(
         withRequired({"--mode", "vox", "--record", "dsound", "--clicks", "off", "--seconds", "2.5",
-                      "--record-device", "Monitor of Player A microphone", "--playback-device",
-                      "Player A speaker", "--library", "C:\\x\\Parlo.dll", "--trace", "31"}),
+                      "--start-at", "1700000000.25", "--record-device",
+                      "Monitor of Player A microphone", "--playback-device", "Player A speaker",
+                      "--library", "C:\\x\\Parlo.dll", "--trace", "31"}),
         options, error))
         << error;
     EXPECT_EQ(options.mode, TransmitMode::VoiceActivated);
     EXPECT_EQ(options.recordMethod, RecordMethod::DirectSoundCapture);
     EXPECT_EQ(options.mikeClicks, 0);
     EXPECT_DOUBLE_EQ(options.runSeconds, 2.5);
+    EXPECT_DOUBLE_EQ(options.startAt, 1700000000.25);
     EXPECT_EQ(options.recordDevice, "Monitor of Player A microphone");
     EXPECT_EQ(options.playbackDevice, "Player A speaker");
     EXPECT_EQ(options.libraryPath, "C:\\x\\Parlo.dll");
@@ -120,6 +123,8 @@ TEST(HostOptions, BadArgumentsAreRefusedWithAReason) {
         {withRequired({"--seconds", "-3"}), "bad value for --seconds: -3"},
         {withRequired({"--seconds", "nan"}), "bad value for --seconds: nan"},
         {withRequired({"--seconds", "1e9"}), "bad value for --seconds: 1e9"},
+        {withRequired({"--start-at", "0"}), "bad value for --start-at: 0"},
+        {withRequired({"--start-at", "soon"}), "bad value for --start-at: soon"},
         {withRequired({"--mode", "loud"}), "bad value for --mode: loud"},
         {withRequired({"--record", "mp3"}), "bad value for --record: mp3"},
         {withRequired({"--clicks", "1"}), "bad value for --clicks: 1"},
