@@ -93,7 +93,10 @@ declare -A mode_args=([a]="--mode ptt --talk $talk_windows" [b]="--mode vox")
 # Both hosts and the dialogue start at one moment of the wall clock, so that A's talk windows
 # fall on A's turns however long Wine takes to start each host (seconds on a fresh prefix).
 start_at="$(awk -v now="$(date +%s.%N)" 'BEGIN { printf "%.3f", now + 10 }')"
-sleep_until() { sleep "$(awk -v t="$1" -v now="$(date +%s.%N)" 'BEGIN { print (t > now) ? t - now : 0 }')"; }
+sleep_until() {
+    sleep "$(awk -v t="$1" -v now="$(date +%s.%N)" \
+        'BEGIN { printf "%.3f", (t > now) ? t - now : 0 }')"
+}
 
 declare -A host_pid
 start_player() {
@@ -154,20 +157,21 @@ wait 2>/dev/null || true
 # The four recorders ran from one moment to another; a busy machine can make one of them lose
 # audio, which shifts everything it recorded afterwards and spoils the delay.
 spread="$(for f in said-a said-b heard-a heard-b; do soxi -D "$out_dir/$f.wav"; done |
-    awk 'NR == 1 || $1 < min { min = $1 } NR == 1 || $1 > max { max = $1 } END { print max - min }')"
+    sort -n | sed -n '1p;$p' | paste -sd' ' | awk '{ print $2 - $1 }')"
 recordings_agree="$(awk -v s="$spread" 'BEGIN { print (s < 0.1) ? "yes" : "no" }')"
 
 echo "demo: what was said and heard"
-# Cut to the dialogue: player B's host listens on for a while after it.
+# From the start of the dialogue to the end of the run.
 sox -q -M "$out_dir/said-a.wav" "$out_dir/heard-b.wav" "$out_dir/said-b.wav" \
     "$out_dir/heard-a.wav" "$work/all.wav" trim "$record_lead" "$run_seconds"
 sox -q "$work/all.wav" -n spectrogram -x 1400 -y 180 -z 80 \
     -t "Ombrel live demo: A said, B heard, B said, A heard (top to bottom)" \
     -c "two ombrel-host players through Parlo.dll under Wine" -o "$out_dir/spectrogram.png"
 
+delay() { python3 "$demo_dir/measure_delay.py" "$out_dir/said-$1.wav" "$out_dir/heard-$2.wav"; }
 {
-    echo "A to B: $(python3 "$demo_dir/measure_delay.py" "$out_dir/said-a.wav" "$out_dir/heard-b.wav")"
-    echo "B to A: $(python3 "$demo_dir/measure_delay.py" "$out_dir/said-b.wav" "$out_dir/heard-a.wav")"
+    echo "A to B: $(delay a b)"
+    echo "B to A: $(delay b a)"
 } >"$out_dir/delay.txt"
 
 echo "demo: results in $out_dir"
@@ -182,5 +186,6 @@ if [ "$recordings_agree" = no ]; then
         "lost audio; run the demo again on a quieter machine)" | tee -a "$out_dir/delay.txt"
 fi
 for player in "${players[@]}"; do
-    echo "${name[$player]}: $(tr -d '\r' <"$out_dir/player-$player.log" | sed -n 's/^ *[0-9.]*  summary: //p')"
+    summary="$(tr -d '\r' <"$out_dir/player-$player.log" | sed -n 's/^ *[0-9.]*  summary: //p')"
+    echo "${name[$player]}: $summary"
 done

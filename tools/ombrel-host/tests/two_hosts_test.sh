@@ -48,11 +48,14 @@ listener="$(tr -d '\r' <"$logs/listener.log")"
 sent="$(sed -n 's/.*sent: transmission 1 ended, \([0-9]*\) audio packets$/\1/p' <<<"$talker")"
 # Thirteen blocks of 294 ms fit into four seconds, but under load Wine's capture can start up
 # to two seconds late; what matters here is that every block sent arrives.
-if [ -z "$sent" ] || [ "$sent" -lt 3 ]; then fail "the talker sent too few audio packets: '$sent'"; fi
+if [ -z "$sent" ] || [ "$sent" -lt 3 ]; then
+    fail "the talker sent too few audio packets: '$sent'"
+fi
 grep -q "summary: sent .* (1 transmissions, 0 send failures), .* mike clicks on$" <<<"$talker" ||
     fail "talker summary"
 grep -q "received from 127.0.0.1:47321: transmission 1 ended, $sent audio packets$" \
     <<<"$listener" || fail "the listener did not get the talker's $sent audio packets"
-grep -q "summary: sent 0 packets .*(1 transmissions, senders: 1), late/lost 0, rejected 0, mike clicks off$" \
+grep -q "(1 transmissions, senders: 1), late/lost 0, rejected 0, mike clicks off$" \
     <<<"$listener" || fail "listener summary"
+grep -q "summary: sent 0 packets" <<<"$listener" || fail "the listener sent packets"
 echo "two_hosts_test: $sent audio packets from talker to listener"
