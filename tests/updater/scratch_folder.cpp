@@ -50,12 +50,29 @@ ScratchFolder::ScratchFolder(const std::string& name) {
     GetCurrentDirectoryA(sizeof current, current);
     std::string base = std::string(current) + "\\scratch";
     CreateDirectoryA(base.c_str(), nullptr);
-    path_ = base + "\\" + name + "." + std::to_string(GetCurrentProcessId());
-    RemoveTree(LongPath(""));
-    if (!CreateDirectoryA(path_.c_str(), nullptr)) ADD_FAILURE() << "cannot create " << path_;
+    // Creating the folder is what claims a number, so runs at the same time never share one.
+    for (int number = 1;; ++number) {
+        path_ = base + "\\" + name + "." + std::to_string(number);
+        if (CreateDirectoryA(path_.c_str(), nullptr)) return;
+        if (GetLastError() != ERROR_ALREADY_EXISTS) {
+            ADD_FAILURE() << "cannot create " << path_;
+            return;
+        }
+    }
 }
 
 void ScratchFolder::Remove() const { RemoveTree(LongPath("")); }
+
+HeldFile::HeldFile(const ScratchFolder& folder, const std::string& relative, DWORD share)
+    : file_(CreateFileA(folder.PathOf(relative).c_str(), GENERIC_READ, share, nullptr,
+                        OPEN_EXISTING, 0, nullptr)) {
+    if (file_ == INVALID_HANDLE_VALUE) ADD_FAILURE() << "cannot hold " << relative;
+}
+
+void HeldFile::Release() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+}
 
 std::wstring ScratchFolder::LongPath(const std::string& relative) const {
     return L"\\\\?\\" + Wide(relative.empty() ? path_ : PathOf(relative));

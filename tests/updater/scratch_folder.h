@@ -2,13 +2,15 @@
 // relative to it; they may be longer than the system's usual path limit.
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
 class ScratchFolder {
   public:
-    // Creates <current directory>\scratch\<name>.<process id>, so that test runs at the same
-    // time in the same build folder keep apart; emptied of anything a former run left.
+    // Creates a new folder <current directory>\scratch\<name>.<number>, the first number not
+    // taken, so that test runs at the same time in the same build folder keep apart.
     explicit ScratchFolder(const std::string& name);
     void Remove() const;
 
@@ -31,4 +33,18 @@ class ScratchFolder {
     std::wstring LongPath(const std::string& relative) const;
 
     std::string path_;
+};
+
+// Holds a file of a scratch folder open with the given sharing until released, so that nobody
+// else can read it while it is held.
+class HeldFile {
+  public:
+    HeldFile(const ScratchFolder& folder, const std::string& relative, DWORD share);
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile() { Release(); }
+    void Release();
+
+  private:
+    HANDLE file_;
 };

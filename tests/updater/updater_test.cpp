@@ -208,22 +208,31 @@ TEST_F(UpdaterInstall, DotEntriesAreNeitherCopiedNorRegistered) {
               Registered({"Gridhub.exe", "Updater.exe", "qelupd.dll", "k", "D\\w"}));
 }
 
-// Folders standing where files should go make every copy attempt fail.
+// Sources that another program holds open make every copy attempt fail. A new updater under a
+// longer name and in another case is still the updater's own file, dropped without a word; the
+// near miss "Updater.ex" is not.
 TEST_F(UpdaterInstall, FailedCopiesStayAndOnlyANewUpdaterIsDroppedSilently) {
-    folder_.Put("update\\updater.exe.new", "new updater, other case, longer name");
-    folder_.MakeFolder("updater.exe.new");
+    folder_.Put("update\\updater.exe.new", "new updater");
     folder_.Put("update\\Updater.ex", "not the updater");
-    folder_.MakeFolder("Updater.ex");
     folder_.Put("update\\ok.txt", "ok");
+    // Deleting stays allowed: the file goes once the last holder lets go.
+    HeldFile newUpdater(folder_, "update\\updater.exe.new", FILE_SHARE_DELETE);
+    HeldFile nearMiss(folder_, "update\\Updater.ex", 0);
     UpdaterProcess updater(folder_.Path());
     ASSERT_TRUE(updater.WaitUntilDone());
+    newUpdater.Release();
+    nearMiss.Release();
 
     ExpectCopyLines(updater.ListLines(), {folder_.PathOf("ok.txt"), Error("Updater.ex")});
     EXPECT_EQ(updater.ControlText(kCount), "1");
+    EXPECT_FALSE(folder_.Exists("updater.exe.new"));
+    EXPECT_FALSE(folder_.Exists("Updater.ex"));
     EXPECT_EQ(folder_.Files("update"), (std::vector<std::string>{"update\\Updater.ex"}));
-    // Files left in the update folder are registered like those of any first-level folder.
+    EXPECT_EQ(folder_.Read("update\\Updater.ex"), "not the updater");
+    // Files left in the update folder are registered like those of any first-level folder; the
+    // dropped updater was still there then, waiting for its holder to let go.
     EXPECT_EQ(Registrations(), Registered({"Gridhub.exe", "Updater.exe", "qelupd.dll", "ok.txt",
-                                           "update\\Updater.ex"}));
+                                           "update\\Updater.ex", "update\\updater.exe.new"}));
 }
 
 // Paths are formed into 256-character texts: an entry whose path does not fit is reported with
