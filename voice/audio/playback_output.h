@@ -4,8 +4,9 @@
 
 #include "dsound_pipeline.h"
 
-// Plays through configuration.playbackDevice, or the library's shared device object opened
-// from "playback_device"; stores the device used. 0, or 6 when playback cannot be set up.
+// Plays through the host's device object in configuration.playbackDevice, else through the
+// library's own object for the device "playback_device" names now; stores the device used.
+// 0, or 6 when playback cannot be set up (then no device is stored).
 int playbackSetUp(DSoundPipeline& pipeline);
 // Ends the playback thread and releases the buffer; the device object stays.
 void playbackTearDown(DSoundPipeline& pipeline);
