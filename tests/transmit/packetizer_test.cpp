@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "melp_ana.h"
-#include "melp_syn.h"
+#include "codec_environment.h"
 #include "trace_file.h"
 #include "trace_log.h"
 
@@ -52,19 +51,6 @@ int __cdecl recordFilter(int count, short* samples, Pipeline* pipeline, int stre
     --swallowCalls;
     return 1;
 }
-
-class CodecEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        synth_startup();
-        encoder_startup();
-    }
-    void TearDown() override {
-        synth_shutdown();
-        encoder_shutdown();
-    }
-};
-const auto* const kCodecEnvironment = ::testing::AddGlobalTestEnvironment(new CodecEnvironment);
 
 class Packetizer : public ::testing::Test {
   protected:
