@@ -33,6 +33,20 @@ void WizardTest::storeFirstListedDevices() {
     if (!waveIns.empty()) setString("record_device", waveIns[0].c_str());
 }
 
+bool WizardTest::storeTestSinkDevices() {
+    auto named = [](const std::vector<std::string>& names, const char* part) {
+        for (const std::string& name : names)
+            if (name.find(part) != std::string::npos) return name;
+        return std::string();
+    };
+    const std::string speaker = named(listedNames(reportedOutputs()), "Ombrel-Speaker");
+    const std::string microphone = named(listedNames(reportedWaveIns()), "Ombrel-Mic");
+    if (speaker.empty() || microphone.empty()) return false;
+    setString("playback_device", speaker.c_str());
+    setString("record_device", microphone.c_str());
+    return true;
+}
+
 std::optional<uint32_t> WizardTest::userDword(const char* name) {
     RawValue value = queryRaw(HKEY_CURRENT_USER, name);
     if (!value.present || value.type != REG_DWORD || value.bytes.size() != 4) return std::nullopt;

@@ -27,6 +27,9 @@ class WizardTest : public CleanSettingsTest {
     // Stores the devices the devices page selects on a first run (the last reported), so that
     // leaving it changes nothing and no mike test is asked for.
     static void storeFirstListedDevices();
+    // Stores the test sound server's microphone (wave input) and speaker by the names Windows
+    // reports for them, wherever they stand in the lists; false when either is missing.
+    static bool storeTestSinkDevices();
 
     static std::optional<uint32_t> userDword(const char* name);
     static std::optional<std::string> userString(const char* name);

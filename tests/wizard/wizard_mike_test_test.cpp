@@ -99,7 +99,8 @@ TEST_F(WizardMikeTest, NothingHeardOpensHelpAsksAndYesStartsOver) {
 TEST_F(WizardMikeTest, AVoiceOnTheMicrophoneIsHeardAndNothingIsAsked) {
     const std::string speech = scratchPath("speech.wav");
     ASSERT_TRUE(makeSpeech("Testing the microphone, one two three, testing.", speech));
-    storeFirstListedDevices();
+    // The microphone by name: the list order changes as other tests add and remove sinks.
+    ASSERT_TRUE(storeTestSinkDevices());
     setDword("wav", 1);
     WizardSession wizard(makePipeline(Devices::kAll));
     ASSERT_TRUE(wizard.opened());
