@@ -6,9 +6,15 @@ allowed='^(KERNEL32|USER32|ADVAPI32|GDI32|SHELL32|WINMM|DSOUND|OLE32|COMCTL32|WS
 # Windows matches DLL names without regard to case, and import libraries write them either way.
 shopt -s nocasematch
 status=0
-for file in "$bin"/*.dll "$bin"/*.exe; do
-    [ -e "$file" ] || continue
-    case "$(basename "$file")" in *_test.exe | *-test.exe) continue ;; esac
+# What ships: the library, the updater with its update library, and the example host. Tests
+# and benchmarks beside them may link Parlo.dll itself.
+for name in Parlo.dll Updater.exe qelupd.dll ombrel-host.exe; do
+    file="$bin/$name"
+    if ! [ -e "$file" ]; then
+        echo "check-deliverables: $name is missing" >&2
+        status=1
+        continue
+    fi
     while read -r dll; do
         if ! [[ "$dll" =~ $allowed ]]; then
             echo "check-deliverables: $(basename "$file") needs $dll" >&2
