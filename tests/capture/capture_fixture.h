@@ -11,7 +11,7 @@
 #include "registry_fixture.h"
 
 // Generous: device start-up under Wine on a slow, busy machine.
-constexpr unsigned kPacketWaitMs = 20000;
+constexpr unsigned kPacketWaitMs = 30000;
 // Five blocks' time in which nothing is expected to arrive.
 constexpr DWORD kQuietSpellMs = 1500;
 
