@@ -9,7 +9,7 @@ bin_dir="$(cd "${1:?usage: run-windows-benches.sh WINDOWS-BIN-DIR}" && pwd)"
 source "$root/tools/services.sh"
 services_start
 trap services_stop EXIT
-for bench in capture-cost receive-cost playback-cost; do
+for bench in capture-cost receive-cost playback-cost loopback-delay; do
     echo "== $bench"
     (cd "$bin_dir" && "$root/tools/wine-run" "./$bench.exe")
     echo

@@ -1,0 +1,201 @@
+// loopback-delay: how long a sound takes from the microphone sink to the speaker sink through
+// the whole library, for both recording methods. One continuous transmission carries short
+// noise bursts, a second and a half apart so that they fall at different places in a block;
+// its packets go straight back into the same pipeline. Both monitors are recorded by one script
+// so their recordings start together; each burst's delay is the distance between its onsets.
+// Mike clicks are off, so only the bursts are loud on the speaker.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "loud_runs.h"
+#include "mic_sound.h"
+#include "packet_loopback.h"
+#include "parlo.h"
+#include "pulse_audio.h"
+#include "signal_measures.h"
+#include "wav_file.h"
+
+namespace {
+
+constexpr int kBursts = 8;
+constexpr double kLeadSeconds = 2.5;  // capture settles on the noise floor first
+constexpr double kBurstSpacingSeconds = 1.5;
+constexpr double kBurstSeconds = 0.05;
+constexpr double kTailSeconds = 1.5;
+constexpr int kBurstPeak = 8000;
+constexpr DWORD kPlayerHeadStartMs = 500;
+constexpr double kPlayoutSeconds = 3.0;  // the ring's delay after the transmission ends
+constexpr unsigned kScriptStartMs = 20000;
+constexpr unsigned kScriptEndMs = 60000;
+constexpr unsigned kHandOverMs = 10000;
+constexpr int kBridgedWindows = 5;
+constexpr int kMaxDelayWindows = 300;  // a burst heard more than 3 s later is another one
+
+const char* const kSettingsKey = "Software\\Calvera\\Ombrel";
+
+// The recording method of the pipelines made while it lives; the earlier choice comes back.
+class RecordingMethod {
+  public:
+    explicit RecordingMethod(DWORD wav) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                        nullptr, &key_, nullptr);
+        DWORD size = sizeof earlier_;
+        hadEarlier_ = RegQueryValueExA(key_, "wav", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(&earlier_), &size) == ERROR_SUCCESS;
+        RegSetValueExA(key_, "wav", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&wav), sizeof wav);
+    }
+    ~RecordingMethod() {
+        if (hadEarlier_)
+            RegSetValueExA(key_, "wav", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&earlier_),
+                           sizeof earlier_);
+        else
+            RegDeleteValueA(key_, "wav");
+        RegCloseKey(key_);
+    }
+    RecordingMethod(const RecordingMethod&) = delete;
+    RecordingMethod& operator=(const RecordingMethod&) = delete;
+
+  private:
+    HKEY key_ = nullptr;
+    DWORD earlier_ = 0;
+    bool hadEarlier_ = false;
+};
+
+class FullPipeline {
+  public:
+    FullPipeline() {
+        PipelineConfig config = {};
+        config.size = sizeof config;
+        pipeline_ = Parlo_CreatePipeline(&config);
+        setUpResult_ = Parlo_GetLastError();
+    }
+    ~FullPipeline() {
+        if (pipeline_ != nullptr) Parlo_DestroyPipeline(pipeline_);
+    }
+    FullPipeline(const FullPipeline&) = delete;
+    FullPipeline& operator=(const FullPipeline&) = delete;
+    Pipeline* get() const { return pipeline_; }
+    int setUpResult() const { return setUpResult_; }
+
+  private:
+    Pipeline* pipeline_ = nullptr;
+    int setUpResult_ = 0;
+};
+
+double micSeconds() {
+    return kLeadSeconds + (kBursts - 1) * kBurstSpacingSeconds + kBurstSeconds + kTailSeconds;
+}
+
+// The noise floor with the bursts in it.
+std::string writeMicSound() {
+    std::vector<int16_t> mic = noiseFloor(micSeconds(), kTestSampleRate);
+    std::vector<int16_t> burst = noiseFloor(kBurstSeconds, kTestSampleRate);
+    for (int k = 0; k < kBursts; ++k) {
+        const double at = kLeadSeconds + k * kBurstSpacingSeconds;
+        mixInto(mic, static_cast<size_t>(at * kTestSampleRate), burst,
+                static_cast<double>(kBurstPeak) / kNoiseFloorPeak);
+    }
+    const std::string path = scratchPath("bursts.wav");
+    writeWav(path, mic, kTestSampleRate);
+    return path;
+}
+
+// Records both monitors from one script, so that the two recordings start together.
+std::unique_ptr<UnixScript> startRecordingBoth(double seconds, const std::string& micPath,
+                                               const std::string& speakerPath) {
+    const std::string record = "timeout -k 5 -s INT " + std::to_string(seconds) +
+                               " parecord --latency-msec=20 --rate=22050 --channels=1"
+                               " --format=s16le --file-format=wav --device=";
+    return std::make_unique<UnixScript>(record + "mic.monitor '" + unixPathOf(micPath) + "' &\n" +
+                                        record + "speaker.monitor '" + unixPathOf(speakerPath) +
+                                        "' &\nwait\nexit 0");
+}
+
+// Onsets of the loud runs, in 10 ms windows, loud meaning a third of the loudest window.
+std::vector<int> onsets(const std::string& path) {
+    WavSound sound;
+    std::vector<int> found;
+    if (!readWav(path, sound)) return found;
+    const std::vector<double> envelope = rmsEnvelope(sound.samples, sound.sampleRate);
+    const double peak =
+        envelope.empty() ? 0.0 : *std::max_element(envelope.begin(), envelope.end());
+    for (const LoudRun& run : loudRuns(envelope, peak / 3.0, kBridgedWindows))
+        found.push_back(run.first);
+    return found;
+}
+
+void measure(const char* name, DWORD wav, const std::string& micSound) {
+    RecordingMethod method(wav);
+    FullPipeline pipeline;
+    if (pipeline.get() == nullptr || pipeline.setUpResult() != PARLO_OK) {
+        std::printf("%-22s set-up failed (%d)\n", name, pipeline.setUpResult());
+        return;
+    }
+    Parlo_SetPlayMikeClicks(pipeline.get(), 0);
+    const std::string micPath = scratchPath(std::string("mic") + std::to_string(wav) + ".wav");
+    const std::string speakerPath =
+        scratchPath(std::string("speaker") + std::to_string(wav) + ".wav");
+    const double recordSeconds = kPlayerHeadStartMs / 1000.0 + micSeconds() + kPlayoutSeconds;
+    auto recorder = startRecordingBoth(recordSeconds, micPath, speakerPath);
+    if (!waitForRecordingData(micPath, kScriptStartMs) ||
+        !waitForRecordingData(speakerPath, kScriptStartMs)) {
+        std::printf("%-22s the recorders did not start\n", name);
+        return;
+    }
+    long sent = 0;
+    long received = 0;
+    {
+        PacketLoopback loopback(pipeline.get());
+        auto player = startPlaying(micSound, "mic");
+        Sleep(kPlayerHeadStartMs);
+        Parlo_StartRecording(pipeline.get(), 0);
+        player->wait(kScriptEndMs);
+        Parlo_StopRecording(pipeline.get());
+        loopback.waitUntilHandedOver(kHandOverMs);
+        recorder->wait(kScriptEndMs);
+        sent = loopback.sent();
+        received = loopback.received();
+    }
+
+    const std::vector<int> entered = onsets(micPath);
+    const std::vector<int> heard = onsets(speakerPath);
+    std::vector<double> delaysMs;
+    for (int in : entered) {
+        const auto out = std::find_if(heard.begin(), heard.end(), [in](int at) { return at > in; });
+        if (out != heard.end() && *out - in <= kMaxDelayWindows)
+            delaysMs.push_back((*out - in) * kEnvelopeWindowMs);
+    }
+    std::printf("%-22s bursts entered %zu, heard %zu of %d", name, entered.size(), delaysMs.size(),
+                kBursts);
+    if (!delaysMs.empty()) {
+        double sum = 0.0;
+        for (double delay : delaysMs) sum += delay;
+        std::printf("; delay mean %.0f ms, min %.0f ms, max %.0f ms (spread %.0f ms)",
+                    sum / delaysMs.size(), *std::min_element(delaysMs.begin(), delaysMs.end()),
+                    *std::max_element(delaysMs.begin(), delaysMs.end()),
+                    *std::max_element(delaysMs.begin(), delaysMs.end()) -
+                        *std::min_element(delaysMs.begin(), delaysMs.end()));
+    }
+    std::printf("; packets sent %ld, received %ld\n", sent, received);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+    Parlo_Init();
+    const std::string micSound = writeMicSound();
+    std::printf(
+        "%d noise bursts of %.0f ms, %.1f s apart, in one transmission; delay from the "
+        "microphone sink to the speaker sink, 10 ms resolution\n",
+        kBursts, kBurstSeconds * 1000, kBurstSpacingSeconds);
+    measure("wave input (wav 1)", 1, micSound);
+    measure("DirectSound (wav 0)", 0, micSound);
+    Parlo_Shutdown();
+    return 0;
+}
