@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "cpu_share.h"
 #include "host_log.h"
 
 namespace {
@@ -56,10 +57,16 @@ bool VoiceHost::start(const HostOptions& options) {
     parlo_.setNetSendProc(pipeline_, &VoiceHost::sendPacket, 0);
     if (options.mikeClicks >= 0) parlo_.setPlayMikeClicks(pipeline_, options.mikeClicks);
     clicksOn_ = parlo_.getPlayMikeClicks(pipeline_) == 1;
+    markRunStart();
     link_.startReceiving([this](const SenderWords& sender, const char* bytes, int length) {
         onDatagram(sender, bytes, length);
     });
     return true;
+}
+
+void VoiceHost::markRunStart() {
+    runStartSeconds_ = hostSeconds();
+    runStartCpu_ = processCpuSeconds();
 }
 
 void VoiceHost::setRecording(bool on, int voiceActivated) {
@@ -82,11 +89,11 @@ void VoiceHost::run(const HostOptions& options, HANDLE stopEvent) {
         }
         hostLog("run started");
     }
+    markRunStart();
     // Waits until the given second of the run; false when the run ends first.
-    const double runStart = hostSeconds();
     auto waitUntil = [&](double second) {
         double until = std::min(second, options.runSeconds);
-        double left = runStart + until - hostSeconds();
+        double left = runStartSeconds_ + until - hostSeconds();
         DWORD ms = left > 0.0 ? static_cast<DWORD>(left * 1000.0) : 0;
         return WaitForSingleObject(stopEvent, ms) == WAIT_TIMEOUT && until < options.runSeconds;
     };
@@ -180,4 +187,7 @@ void VoiceHost::printSummary() const {
     hostLog(
         "late/lost: received packets whose seq is not the previous seq + 1 of their "
         "transmission (a lost packet counts once, at the packet after the gap)");
+    hostLog("cpu: %s",
+            describeCpuShare(processCpuSeconds() - runStartCpu_, hostSeconds() - runStartSeconds_)
+                .c_str());
 }

@@ -27,6 +27,7 @@ class VoiceHost {
     void run(const HostOptions& options, HANDLE stopEvent);
     // Stops recording and receiving and destroys the pipeline; safe to call twice.
     void stop();
+    // The counters, then the CPU time the process used from the start of the run on.
     void printSummary() const;
 
   private:
@@ -34,6 +35,8 @@ class VoiceHost {
     void onSent(const VoicePacket& packet, int length);
     void onDatagram(const SenderWords& sender, const char* bytes, int length);
     void setRecording(bool on, int voiceActivated);
+    // Where the run's wall time and the process's CPU time are counted from.
+    void markRunStart();
     // Logs where a transmission starts and ends; counter counts those that carried audio.
     // Called with statsLock_ held.
     void logTransmission(const char* direction, const PacketEvent& event, int& counter);
@@ -44,6 +47,8 @@ class VoiceHost {
     Pipeline* pipeline_ = nullptr;
     bool recording_ = false;
     bool clicksOn_ = false;
+    double runStartSeconds_ = 0.0;
+    double runStartCpu_ = 0.0;
 
     // Counters and trackers, shared by the capture thread (sent packets) and the receive thread.
     mutable std::mutex statsLock_;

@@ -58,4 +58,9 @@ grep -q "received from 127.0.0.1:47321: transmission 1 ended, $sent audio packet
 grep -q "(1 transmissions, senders: 1), late/lost 0, rejected 0, mike clicks off$" \
     <<<"$listener" || fail "listener summary"
 grep -q "summary: sent 0 packets" <<<"$listener" || fail "the listener sent packets"
+# Each host ends with the CPU time it used over its run: its --seconds, plus the teardown.
+grep -qE "  cpu: [0-9]+\.[0-9]{2} s over [4-9]\.[0-9] s \([0-9]+\.[0-9] %\)$" <<<"$talker" ||
+    fail "talker CPU line"
+grep -qE "  cpu: [0-9]+\.[0-9]{2} s over ([7-9]|1[0-9])\.[0-9] s \([0-9]+\.[0-9] %\)$" \
+    <<<"$listener" || fail "listener CPU line"
 echo "two_hosts_test: $sent audio packets from talker to listener"
