@@ -3,7 +3,9 @@
 // noise bursts, a second and a half apart so that they fall at different places in a block;
 // its packets go straight back into the same pipeline. Both monitors are recorded by one script
 // so their recordings start together; each burst's delay is the distance between its onsets.
-// Mike clicks are off, so only the bursts are loud on the speaker.
+// Mike clicks are off, so only the bursts are loud on the speaker. A faint noise floor plays
+// into the microphone throughout, from before the first pipeline is made: capture that starts
+// on a silent source may lose its first seconds under Wine.
 #include <windows.h>
 
 #include <algorithm>
@@ -22,19 +24,23 @@
 
 namespace {
 
-constexpr int kBursts = 8;
-constexpr double kLeadSeconds = 2.5;  // capture settles on the noise floor first
-constexpr double kBurstSpacingSeconds = 1.5;
+// Uneven gaps, so that only the true delay lines the heard bursts up with the sent ones.
+constexpr double kBurstOffsets[] = {0.0, 1.3, 2.9, 4.2, 6.0, 7.4, 9.1, 10.5};
+constexpr int kBursts = sizeof kBurstOffsets / sizeof kBurstOffsets[0];
+constexpr double kLeadSeconds = 2.5;  // the transmission is under way before the first burst
 constexpr double kBurstSeconds = 0.05;
 constexpr double kTailSeconds = 1.5;
 constexpr int kBurstPeak = 8000;
 constexpr DWORD kPlayerHeadStartMs = 500;
-constexpr double kPlayoutSeconds = 3.0;  // the ring's delay after the transmission ends
+constexpr double kPlayoutSeconds = 5.5;  // the longest delay looked for, and a margin
+constexpr DWORD kFloorHeadStartMs = 2000;
+constexpr double kFloorSeconds = 60.0;  // both methods with a margin for slow start-ups
 constexpr unsigned kScriptStartMs = 20000;
 constexpr unsigned kScriptEndMs = 60000;
 constexpr unsigned kHandOverMs = 10000;
 constexpr int kBridgedWindows = 5;
-constexpr int kMaxDelayWindows = 300;  // a burst heard more than 3 s later is another one
+constexpr int kMaxDelayWindows = 500;  // delays up to 5 s are looked for
+constexpr int kJitterWindows = 5;      // a heard burst this close to the expected place counts
 
 const char* const kSettingsKey = "Software\\Calvera\\Ombrel";
 
@@ -88,15 +94,21 @@ class FullPipeline {
 };
 
 double micSeconds() {
-    return kLeadSeconds + (kBursts - 1) * kBurstSpacingSeconds + kBurstSeconds + kTailSeconds;
+    return kLeadSeconds + kBurstOffsets[kBursts - 1] + kBurstSeconds + kTailSeconds;
 }
 
-// The noise floor with the bursts in it.
-std::string writeMicSound() {
-    std::vector<int16_t> mic = noiseFloor(micSeconds(), kTestSampleRate);
-    std::vector<int16_t> burst = noiseFloor(kBurstSeconds, kTestSampleRate);
+std::string writeNoiseFloor() {
+    const std::string path = scratchPath("floor.wav");
+    writeWav(path, noiseFloor(kFloorSeconds, kTestSampleRate), kTestSampleRate);
+    return path;
+}
+
+// The bursts over silence; the sink adds them to the noise floor.
+std::string writeBursts() {
+    std::vector<int16_t> mic(static_cast<size_t>(micSeconds() * kTestSampleRate), 0);
+    const std::vector<int16_t> burst = noiseFloor(kBurstSeconds, kTestSampleRate);
     for (int k = 0; k < kBursts; ++k) {
-        const double at = kLeadSeconds + k * kBurstSpacingSeconds;
+        const double at = kLeadSeconds + kBurstOffsets[k];
         mixInto(mic, static_cast<size_t>(at * kTestSampleRate), burst,
                 static_cast<double>(kBurstPeak) / kNoiseFloorPeak);
     }
@@ -120,13 +132,45 @@ std::unique_ptr<UnixScript> startRecordingBoth(double seconds, const std::string
 std::vector<int> onsets(const std::string& path) {
     WavSound sound;
     std::vector<int> found;
-    if (!readWav(path, sound)) return found;
+    if (!readWav(path, sound)) {
+        std::printf("cannot read %s\n", path.c_str());
+        return found;
+    }
     const std::vector<double> envelope = rmsEnvelope(sound.samples, sound.sampleRate);
     const double peak =
         envelope.empty() ? 0.0 : *std::max_element(envelope.begin(), envelope.end());
     for (const LoudRun& run : loudRuns(envelope, peak / 3.0, kBridgedWindows))
         found.push_back(run.first);
     return found;
+}
+
+// The heard onset near `at`, or -1.
+int heardNear(const std::vector<int>& heard, int at) {
+    for (int out : heard)
+        if (out >= at - kJitterWindows && out <= at + kJitterWindows) return out;
+    return -1;
+}
+
+// Each burst's delay in windows: first the delay that lines up the most heard onsets with the
+// entered ones, then each burst's own onset near it.
+std::vector<int> matchDelays(const std::vector<int>& entered, const std::vector<int>& heard) {
+    int best = 0;
+    int bestMatches = 0;
+    for (int delay = 0; delay <= kMaxDelayWindows; ++delay) {
+        int matches = 0;
+        for (int in : entered)
+            if (heardNear(heard, in + delay) >= 0) ++matches;
+        if (matches > bestMatches) {
+            bestMatches = matches;
+            best = delay;
+        }
+    }
+    std::vector<int> delays;
+    for (int in : entered) {
+        const int out = bestMatches > 0 ? heardNear(heard, in + best) : -1;
+        if (out >= 0) delays.push_back(out - in);
+    }
+    return delays;
 }
 
 void measure(const char* name, DWORD wav, const std::string& micSound) {
@@ -164,12 +208,9 @@ void measure(const char* name, DWORD wav, const std::string& micSound) {
 
     const std::vector<int> entered = onsets(micPath);
     const std::vector<int> heard = onsets(speakerPath);
+    const std::vector<int> delays = matchDelays(entered, heard);
     std::vector<double> delaysMs;
-    for (int in : entered) {
-        const auto out = std::find_if(heard.begin(), heard.end(), [in](int at) { return at > in; });
-        if (out != heard.end() && *out - in <= kMaxDelayWindows)
-            delaysMs.push_back((*out - in) * kEnvelopeWindowMs);
-    }
+    for (int delay : delays) delaysMs.push_back(delay * kEnvelopeWindowMs);
     std::printf("%-22s bursts entered %zu, heard %zu of %d", name, entered.size(), delaysMs.size(),
                 kBursts);
     if (!delaysMs.empty()) {
@@ -189,13 +230,16 @@ void measure(const char* name, DWORD wav, const std::string& micSound) {
 
 int main() {
     Parlo_Init();
-    const std::string micSound = writeMicSound();
+    auto floor = startPlaying(writeNoiseFloor(), "mic");
+    Sleep(kFloorHeadStartMs);
+    const std::string micSound = writeBursts();
     std::printf(
-        "%d noise bursts of %.0f ms, %.1f s apart, in one transmission; delay from the "
-        "microphone sink to the speaker sink, 10 ms resolution\n",
-        kBursts, kBurstSeconds * 1000, kBurstSpacingSeconds);
+        "%d noise bursts of %.0f ms, 1.3 to 1.8 s apart, in one transmission; delay from "
+        "the microphone sink to the speaker sink, 10 ms resolution\n",
+        kBursts, kBurstSeconds * 1000);
     measure("wave input (wav 1)", 1, micSound);
     measure("DirectSound (wav 0)", 0, micSound);
     Parlo_Shutdown();
+    floor->wait(static_cast<unsigned>(kFloorSeconds * 1000) + kScriptEndMs);
     return 0;
 }
