@@ -14,3 +14,4 @@ for bench in capture-cost receive-cost playback-cost loopback-delay; do
     (cd "$bin_dir" && "$root/tools/wine-run" "./$bench.exe")
     echo
 done
+"$root/bench/mouth-to-ear.sh" "$bin_dir"

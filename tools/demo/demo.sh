@@ -7,6 +7,9 @@
 #   tools/demo/demo.sh WINDOWS-BIN-DIR [OUT-DIR]   (OUT-DIR defaults to build/demo)
 # Player A talks push-to-talk (the key held for each of A's turns) and records through wave
 # input; player B talks by voice activation and records through DirectSound capture.
+# Other runs (the mouth-to-ear benchmark) choose these in the environment:
+#   DEMO_DIALOGUE   the dialogue file (default tools/demo/dialogue.txt)
+#   DEMO_RECORD_A, DEMO_RECORD_B   each player's recording method, wave or dsound
 set -euo pipefail
 demo_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$demo_dir/../.." && pwd)"
@@ -33,7 +36,18 @@ players=(a b)
 declare -A name=([a]="Player A" [b]="Player B")
 declare -A port=([a]=47401 [b]=47402)
 declare -A peer=([a]=47402 [b]=47401)
-declare -A method=([a]=wave [b]=dsound)
+declare -A method=([a]="${DEMO_RECORD_A:-wave}" [b]="${DEMO_RECORD_B:-dsound}")
+for player in "${players[@]}"; do
+    case "${method[$player]}" in
+    wave | dsound) ;;
+    *)
+        echo "demo: recording method \"${method[$player]}\" is neither wave nor dsound" >&2
+        exit 2
+        ;;
+    esac
+done
+dialogue="${DEMO_DIALOGUE:-$demo_dir/dialogue.txt}"
+[ -f "$dialogue" ] || { echo "demo: no dialogue file $dialogue" >&2; exit 1; }
 pids=()
 
 stop_everything() {
@@ -45,7 +59,7 @@ stop_everything() {
 trap stop_everything EXIT
 
 echo "demo: speaking the dialogue"
-python3 "$demo_dir/make_dialogue.py" "$demo_dir/dialogue.txt" "$work"
+python3 "$demo_dir/make_dialogue.py" "$dialogue" "$work"
 dialogue_seconds="$(soxi -D "$work/mouth-a.wav")"
 
 echo "demo: starting the sound server and the players' Wine prefixes"
@@ -168,6 +182,10 @@ sox -q "$work/all.wav" -n spectrogram -x 1400 -y 180 -z 80 \
     -t "Ombrel live demo: A said, B heard, B said, A heard (top to bottom)" \
     -c "two ombrel-host players through Parlo.dll under Wine" -o "$out_dir/spectrogram.png"
 
+# Each turn's player, start and end second on the recordings' clock.
+awk -v lead="$record_lead" '{ printf "%s %.3f %.3f\n", $1, $2 + lead, $3 + lead }' \
+    "$work/turns.txt" >"$out_dir/turns.txt"
+
 delay() { python3 "$demo_dir/measure_delay.py" "$out_dir/said-$1.wav" "$out_dir/heard-$2.wav"; }
 {
     echo "A to B: $(delay a b)"
@@ -179,6 +197,7 @@ echo "  said-a.wav, said-b.wav     what each player said (their microphone)"
 echo "  heard-a.wav, heard-b.wav   what each player heard (their speaker)"
 echo "  spectrogram.png            all four, one panel each"
 echo "  player-a.log, player-b.log what each host sent and received"
+echo "  turns.txt                  when each turn was said, in seconds of the recordings"
 echo "mouth-to-ear delay:"
 sed 's/^/  /' "$out_dir/delay.txt"
 if [ "$recordings_agree" = no ]; then
