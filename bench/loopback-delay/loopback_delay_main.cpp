@@ -1,17 +1,21 @@
 // loopback-delay: how long a sound takes from the microphone sink to the speaker sink through
 // the whole library, for both recording methods. One continuous transmission carries short
-// noise bursts, a second and a half apart so that they fall at different places in a block;
-// its packets go straight back into the same pipeline. Both monitors are recorded by one script
-// so their recordings start together; each burst's delay is the distance between its onsets.
-// Mike clicks are off, so only the bursts are loud on the speaker. A faint noise floor plays
-// into the microphone throughout, from before the first pipeline is made: capture that starts
-// on a silent source may lose its first seconds under Wine.
+// noise bursts at uneven gaps; its packets go straight back into the same pipeline. Both
+// monitors are recorded by one script so their recordings start together; each burst's delay
+// is the distance between its onsets. A record filter notes when each burst's block reaches the
+// library, which splits the delay into capture and the rest (receive, ring, playback). Mike
+// clicks are off, so only the bursts are loud on the speaker. Each method gets a fresh library,
+// so its sender starts with the initial latency; the receive side's latency raises for late
+// packets are counted from the trace. A faint noise floor plays into the microphone throughout,
+// from before the first pipeline is made: capture that starts on a silent source may lose its
+// first seconds under Wine.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loud_runs.h"
@@ -20,6 +24,8 @@
 #include "parlo.h"
 #include "pulse_audio.h"
 #include "signal_measures.h"
+#include "trace_file.h"
+#include "trace_log.h"
 #include "wav_file.h"
 
 namespace {
@@ -173,14 +179,84 @@ std::vector<int> matchDelays(const std::vector<int>& entered, const std::vector<
     return delays;
 }
 
+// When the capture side handed each burst's block to the library (tick count), noted by a
+// record filter on the capture thread.
+constexpr int kBurstSampleLevel = 2000;  // far above the noise floor
+constexpr DWORD kSameBurstMs = 500;
+
+struct BurstBlocks {
+    BurstBlocks() { InitializeCriticalSection(&lock); }
+    CRITICAL_SECTION lock;
+    std::vector<DWORD> ticks;
+};
+
+BurstBlocks& burstBlocks() {
+    static BurstBlocks blocks;
+    return blocks;
+}
+
+int __cdecl noteBurstBlock(int count, short* samples, Pipeline*, int, int, int, int) {
+    const DWORD now = GetTickCount();
+    for (int i = 0; samples != nullptr && i < count; ++i) {
+        if (samples[i] < kBurstSampleLevel && samples[i] > -kBurstSampleLevel) continue;
+        EnterCriticalSection(&burstBlocks().lock);
+        std::vector<DWORD>& ticks = burstBlocks().ticks;
+        if (ticks.empty() || now - ticks.back() > kSameBurstMs) ticks.push_back(now);
+        LeaveCriticalSection(&burstBlocks().lock);
+        break;
+    }
+    return 0;
+}
+
+// How long after entering the microphone sink each burst's block reached the library, when
+// the player started at playerTick; the player's own start-up counts in. Empty unless every
+// burst was seen once.
+std::vector<double> captureLagsMs(DWORD playerTick) {
+    EnterCriticalSection(&burstBlocks().lock);
+    const std::vector<DWORD> ticks = burstBlocks().ticks;
+    burstBlocks().ticks.clear();
+    LeaveCriticalSection(&burstBlocks().lock);
+    std::vector<double> lags;
+    if (ticks.size() != static_cast<size_t>(kBursts)) return lags;
+    for (int k = 0; k < kBursts; ++k)
+        lags.push_back(static_cast<double>(ticks[k] - playerTick) -
+                       (kLeadSeconds + kBurstOffsets[k]) * 1000.0);
+    return lags;
+}
+
+double meanOf(const std::vector<double>& values) {
+    double sum = 0.0;
+    for (double value : values) sum += value;
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
+}
+
+// The latency raises traced since the last look: how many, and their sum in samples.
+struct Raises {
+    int count = 0;
+    int samples = 0;
+};
+
+Raises tracedRaises() {
+    Raises raises;
+    for (const std::string& line : newTraceLines()) {
+        int amount = 0;
+        if (std::sscanf(line.c_str(), "WARN: Overrun, increasing latency: +%d", &amount) == 1) {
+            ++raises.count;
+            raises.samples += amount;
+        }
+    }
+    return raises;
+}
+
 void measure(const char* name, DWORD wav, const std::string& micSound) {
     RecordingMethod method(wav);
     FullPipeline pipeline;
     if (pipeline.get() == nullptr || pipeline.setUpResult() != PARLO_OK) {
-        std::printf("%-22s set-up failed (%d)\n", name, pipeline.setUpResult());
+        std::printf("%s\n  set-up failed (%d)\n", name, pipeline.setUpResult());
         return;
     }
     Parlo_SetPlayMikeClicks(pipeline.get(), 0);
+    Parlo_SetRecordFilterProc(pipeline.get(), noteBurstBlock, 0);
     const std::string micPath = scratchPath(std::string("mic") + std::to_string(wav) + ".wav");
     const std::string speakerPath =
         scratchPath(std::string("speaker") + std::to_string(wav) + ".wav");
@@ -188,13 +264,15 @@ void measure(const char* name, DWORD wav, const std::string& micSound) {
     auto recorder = startRecordingBoth(recordSeconds, micPath, speakerPath);
     if (!waitForRecordingData(micPath, kScriptStartMs) ||
         !waitForRecordingData(speakerPath, kScriptStartMs)) {
-        std::printf("%-22s the recorders did not start\n", name);
+        std::printf("%s\n  the recorders did not start\n", name);
         return;
     }
     long sent = 0;
     long received = 0;
+    DWORD playerTick = 0;
     {
         PacketLoopback loopback(pipeline.get());
+        playerTick = GetTickCount();
         auto player = startPlaying(micSound, "mic");
         Sleep(kPlayerHeadStartMs);
         Parlo_StartRecording(pipeline.get(), 0);
@@ -211,25 +289,33 @@ void measure(const char* name, DWORD wav, const std::string& micSound) {
     const std::vector<int> delays = matchDelays(entered, heard);
     std::vector<double> delaysMs;
     for (int delay : delays) delaysMs.push_back(delay * kEnvelopeWindowMs);
-    std::printf("%-22s bursts entered %zu, heard %zu of %d", name, entered.size(), delaysMs.size(),
-                kBursts);
+    std::printf("%s\n  delay:   %zu of %d bursts heard (%zu entered)", name, delaysMs.size(),
+                kBursts, entered.size());
     if (!delaysMs.empty()) {
-        double sum = 0.0;
-        for (double delay : delaysMs) sum += delay;
-        std::printf("; delay mean %.0f ms, min %.0f ms, max %.0f ms (spread %.0f ms)",
-                    sum / delaysMs.size(), *std::min_element(delaysMs.begin(), delaysMs.end()),
-                    *std::max_element(delaysMs.begin(), delaysMs.end()),
-                    *std::max_element(delaysMs.begin(), delaysMs.end()) -
-                        *std::min_element(delaysMs.begin(), delaysMs.end()));
+        const double least = *std::min_element(delaysMs.begin(), delaysMs.end());
+        const double most = *std::max_element(delaysMs.begin(), delaysMs.end());
+        std::printf("; mean %.0f ms, min %.0f ms, max %.0f ms, spread %.0f ms", meanOf(delaysMs),
+                    least, most, most - least);
     }
-    std::printf("; packets sent %ld, received %ld\n", sent, received);
+    const std::vector<double> lags = captureLagsMs(playerTick);
+    if (lags.empty())
+        std::printf("\n  capture: not every burst was seen once by the record filter\n");
+    else
+        std::printf(
+            "\n  capture: the library got each burst's block %.0f ms after it entered "
+            "(mean, with the player's start-up), leaving %.0f ms to the speaker\n",
+            meanOf(lags), meanOf(delaysMs) - meanOf(lags));
+    const Raises raises = tracedRaises();
+    std::printf("  packets: sent %ld, received %ld; receive latency raised %d times, +%.0f ms\n",
+                sent, received, raises.count, raises.samples * 1000.0 / kTestSampleRate);
     std::fflush(stdout);
 }
 
 }  // namespace
 
 int main() {
-    Parlo_Init();
+    enterFreshDirectory();
+    Parlo_Trace(kTraceBufferWrites);
     auto floor = startPlaying(writeNoiseFloor(), "mic");
     Sleep(kFloorHeadStartMs);
     const std::string micSound = writeBursts();
@@ -237,9 +323,12 @@ int main() {
         "%d noise bursts of %.0f ms, 1.3 to 1.8 s apart, in one transmission; delay from "
         "the microphone sink to the speaker sink, 10 ms resolution\n",
         kBursts, kBurstSeconds * 1000);
-    measure("wave input (wav 1)", 1, micSound);
-    measure("DirectSound (wav 0)", 0, micSound);
-    Parlo_Shutdown();
+    for (const auto& [name, wav] : {std::pair<const char*, DWORD>{"wave input (wav 1)", 1},
+                                    std::pair<const char*, DWORD>{"DirectSound (wav 0)", 0}}) {
+        Parlo_Init();
+        measure(name, wav, micSound);
+        Parlo_Shutdown();
+    }
     floor->wait(static_cast<unsigned>(kFloorSeconds * 1000) + kScriptEndMs);
     return 0;
 }
