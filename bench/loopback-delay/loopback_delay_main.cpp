@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "full_pipeline.h"
 #include "loud_runs.h"
 #include "mic_sound.h"
 #include "packet_loopback.h"
@@ -76,27 +77,6 @@ class RecordingMethod {
     HKEY key_ = nullptr;
     DWORD earlier_ = 0;
     bool hadEarlier_ = false;
-};
-
-class FullPipeline {
-  public:
-    FullPipeline() {
-        PipelineConfig config = {};
-        config.size = sizeof config;
-        pipeline_ = Parlo_CreatePipeline(&config);
-        setUpResult_ = Parlo_GetLastError();
-    }
-    ~FullPipeline() {
-        if (pipeline_ != nullptr) Parlo_DestroyPipeline(pipeline_);
-    }
-    FullPipeline(const FullPipeline&) = delete;
-    FullPipeline& operator=(const FullPipeline&) = delete;
-    Pipeline* get() const { return pipeline_; }
-    int setUpResult() const { return setUpResult_; }
-
-  private:
-    Pipeline* pipeline_ = nullptr;
-    int setUpResult_ = 0;
 };
 
 double micSeconds() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "full_pipeline.h"
 #include "loud_runs.h"
 #include "mic_sound.h"
 #include "packet_loopback.h"
@@ -53,29 +54,6 @@ class EndToEnd : public CleanSettingsTest {
         Parlo_Shutdown();
         CleanSettingsTest::TearDown();
     }
-};
-
-// Holds a pipeline made through the DLL with full set-up; destroyed at the end of its scope.
-class FullPipeline {
-  public:
-    FullPipeline() {
-        PipelineConfig config = {};
-        config.size = sizeof config;
-        pipeline_ = Parlo_CreatePipeline(&config);
-        setUpResult_ = Parlo_GetLastError();
-    }
-    ~FullPipeline() {
-        if (pipeline_ != nullptr) Parlo_DestroyPipeline(pipeline_);
-    }
-    FullPipeline(const FullPipeline&) = delete;
-    FullPipeline& operator=(const FullPipeline&) = delete;
-
-    Pipeline* get() const { return pipeline_; }
-    int setUpResult() const { return setUpResult_; }
-
-  private:
-    Pipeline* pipeline_ = nullptr;
-    int setUpResult_ = 0;
 };
 
 // The spoken phrase at a level that leaves headroom, and the microphone sound that holds it.
