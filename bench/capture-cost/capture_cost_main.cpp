@@ -10,6 +10,7 @@
 
 #include "block_conditioning.h"
 #include "codec_state.h"
+#include "duration_tally.h"
 #include "level_gate.h"
 #include "low_mips.h"
 #include "melp_ana.h"
@@ -45,28 +46,12 @@ std::vector<short> speechLike() {
     return samples;
 }
 
-double now(const LARGE_INTEGER& frequency) {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+void report(const char* stage, const DurationTally& times) {
+    std::printf("| %-24s | %9.3f | %9.3f | %7.2f %% |\n", stage, times.meanMs(), times.worstMs,
+                100.0 * times.meanMs() / kPacketMilliseconds);
 }
 
-struct StageTimes {
-    double total = 0.0;
-    double worst = 0.0;
-    void add(double seconds) {
-        total += seconds;
-        worst = std::max(worst, seconds);
-    }
-};
-
-void report(const char* stage, const StageTimes& times) {
-    const double meanMs = 1000.0 * times.total / kBlocks;
-    std::printf("| %-24s | %9.3f | %9.3f | %7.2f %% |\n", stage, meanMs, 1000.0 * times.worst,
-                100.0 * meanMs / kPacketMilliseconds);
-}
-
-void measure(const std::vector<short>& speech, int lowMips, const LARGE_INTEGER& frequency) {
+void measure(const std::vector<short>& speech, int lowMips) {
     set_low_mips(lowMips);
     encoder_startup();
     CodecState* encoderState = codec_state_create();
@@ -76,7 +61,7 @@ void measure(const std::vector<short>& speech, int lowMips, const LARGE_INTEGER&
     closeGate();
     resetGateForStart();
 
-    StageTimes gate, conditioning, encoding, all;
+    DurationTally gate, conditioning, encoding, all;
     int sent = 0;
     std::vector<short> block(kBlockSamples);
     short codecSamples[kCodecBlockSamples];
@@ -84,15 +69,15 @@ void measure(const std::vector<short>& speech, int lowMips, const LARGE_INTEGER&
     for (int b = 0; b < kBlocks; ++b) {
         std::copy_n(speech.begin() + static_cast<ptrdiff_t>(b) * kBlockSamples, kBlockSamples,
                     block.begin());
-        const double t0 = now(frequency);
+        const double t0 = nowMs();
         const GateDecision decision = gateBlock(block.data());
-        const double t1 = now(frequency);
+        const double t1 = nowMs();
         // Every block is conditioned and encoded, as in continuous mode, so each stage is
         // measured over the same blocks.
         conditionBlock(block.data(), recordGain(128), codecSamples);
-        const double t2 = now(frequency);
+        const double t2 = nowMs();
         encode_superframe(&packet, encoderState, codecSamples);
-        const double t3 = now(frequency);
+        const double t3 = nowMs();
         gate.add(t1 - t0);
         conditioning.add(t2 - t1);
         encoding.add(t3 - t2);
@@ -115,14 +100,12 @@ void measure(const std::vector<short>& speech, int lowMips, const LARGE_INTEGER&
 }  // namespace
 
 int main() {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
     const std::vector<short> speech = speechLike();
     synth_startup();
     std::printf("Capture thread cost per block of %d samples (%d ms)\n", kBlockSamples,
                 kPacketMilliseconds);
-    measure(speech, 0, frequency);
-    measure(speech, 1, frequency);
+    measure(speech, 0);
+    measure(speech, 1);
     synth_shutdown();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dsound_pipeline.h"
+#include "duration_tally.h"
 #include "fake_sound_buffer.h"
 #include "playback_buffer.h"
 #include "playback_device.h"
@@ -22,37 +23,17 @@ constexpr int kMixRuns = 2000;
 constexpr int kPasses = 200;
 constexpr int kAdvance = 1102;  // a steady 50 ms pass
 
-LARGE_INTEGER frequency;
-
-double nowMs() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return 1000.0 * static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
+void printRow(const char* what, const DurationTally& times, double periodMs) {
+    std::printf("| %-34s | %9.4f | %9.4f | %8.3f %% |\n", what, times.meanMs(), times.worstMs,
+                100.0 * times.meanMs() / periodMs);
 }
 
-struct Times {
-    double total = 0.0;
-    double worst = 0.0;
-    int runs = 0;
-    void add(double ms) {
-        total += ms;
-        worst = std::max(worst, ms);
-        ++runs;
-    }
-};
-
-void printRow(const char* what, const Times& times, double periodMs) {
-    const double mean = times.total / times.runs;
-    std::printf("| %-34s | %9.4f | %9.4f | %8.3f %% |\n", what, mean, times.worst,
-                100.0 * mean / periodMs);
-}
-
-Times mixCost() {
+DurationTally mixCost() {
     std::vector<short> ring(kRingSamples, 0);
     std::vector<float> block(kBlockSamples);
     for (int i = 0; i < kBlockSamples; ++i)
         block[i] = static_cast<float>(9000.0 * std::sin(0.285 * i));
-    Times times;
+    DurationTally times;
     for (int run = 0; run < kMixRuns; ++run) {
         // Positions walk round the ring, so a share of the runs wrap at its end.
         const int position = (run * 7919) % kRingSamples;
@@ -65,12 +46,12 @@ Times mixCost() {
 
 // One pass as the playback thread makes it, on the given buffer, with a cursor that moves on
 // by a steady advance.
-Times passCost(IDirectSoundBuffer* buffer, bool readCursor) {
+DurationTally passCost(IDirectSoundBuffer* buffer, bool readCursor) {
     std::vector<short> ring(kRingSamples, 100);
     SchedulerState state;
     int safeWrite = -1;
     int cursor = 0;
-    Times times;
+    DurationTally times;
     for (int pass = 0; pass < kPasses; ++pass) {
         cursor = (cursor + kAdvance) % kRingSamples;
         const double start = nowMs();
@@ -104,7 +85,6 @@ bool realBuffer(IDirectSoundBuffer** buffer) {
 }  // namespace
 
 int main() {
-    QueryPerformanceFrequency(&frequency);
     std::printf("Playback cost (times in ms; share of the period in which the work recurs)\n\n");
     std::printf("| %-34s | %9s | %9s | %10s |\n", "work", "mean ms", "worst ms", "of period");
     std::printf("|------------------------------------|-----------|-----------|------------|\n");

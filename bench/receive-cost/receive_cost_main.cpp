@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "codec_state.h"
+#include "duration_tally.h"
 #include "interpolator.h"
 #include "low_mips.h"
 #include "melp_ana.h"
@@ -24,38 +25,14 @@ constexpr int kPackets = 100;  // about 29 s of speech per sender
 constexpr int kRing = 44100;
 constexpr float kPlayGain = 2.0f;
 
-double now() {
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) / frequency;
-}
-
-struct Times {
-    double total = 0.0;
-    double worst = 0.0;
-    int count = 0;
-    void add(double seconds) {
-        total += seconds;
-        worst = std::max(worst, seconds);
-        ++count;
-    }
-    double meanMs() const { return 1000.0 * total / count; }
-};
-
 void printHeader(const char* first) {
     std::printf("| %-28s | %9s | %9s | %9s |\n", first, "mean ms", "worst ms", "of 294 ms");
     std::printf("|------------------------------|-----------|-----------|-----------|\n");
 }
 
 // packetsPerSpan packets arrive in every 294 ms.
-void printRow(const char* what, const Times& times, int packetsPerSpan) {
-    std::printf("| %-28s | %9.3f | %9.3f | %7.2f %% |\n", what, times.meanMs(),
-                1000.0 * times.worst,
+void printRow(const char* what, const DurationTally& times, int packetsPerSpan) {
+    std::printf("| %-28s | %9.3f | %9.3f | %7.2f %% |\n", what, times.meanMs(), times.worstMs,
                 100.0 * packetsPerSpan * times.meanMs() / kPacketMilliseconds);
 }
 
@@ -89,19 +66,19 @@ void measureStages(const std::vector<VoicePacket>& packets, int lowMips) {
     float decoded[kCodecBlockSamples];
     float upsampled[kFilterDelayLine + kBlockSamples] = {};
     float filtered[kBlockSamples];
-    Times decode, interpolate, mix, all;
+    DurationTally decode, interpolate, mix, all;
     int position = 0;
     for (const VoicePacket& packet : packets) {
-        const double t0 = now();
+        const double t0 = nowMs();
         decode_superframe(&packet, decoder.get(), decoded);
-        const double t1 = now();
+        const double t1 = nowMs();
         for (float& sample : decoded) sample *= kPlayGain;
         std::copy_n(upsampled + kBlockSamples, kFilterDelayLine, upsampled);
         upsampleByRepetition(decoded, kCodecBlockSamples, upsampled + kFilterDelayLine);
         lowpassFilter(upsampled + kFilterDelayLine, kBlockSamples, filtered);
-        const double t2 = now();
+        const double t2 = nowMs();
         mixSamples(ring.data(), kRing, position, filtered, kBlockSamples);
-        const double t3 = now();
+        const double t3 = nowMs();
         position = (position + kBlockSamples) % kRing;
         decode.add(t1 - t0);
         interpolate.add(t2 - t1);
@@ -118,19 +95,19 @@ void measureStages(const std::vector<VoicePacket>& packets, int lowMips) {
 }
 
 // Through the DLL on a pipeline without devices: talker lookup, locks, decode, filter, mix.
-Times measureThroughLibrary(const std::vector<VoicePacket>& packets, int senders) {
+DurationTally measureThroughLibrary(const std::vector<VoicePacket>& packets, int senders) {
     PipelineConfig config = {};
     config.size = sizeof(config);
     config.noPlayback = 1;
     config.noRecording = 1;
     Pipeline* pipeline = Parlo_CreatePipeline(&config);
-    Times times;
+    DurationTally times;
     if (pipeline == nullptr) return times;
     for (const VoicePacket& packet : packets) {
         for (int sender = 0; sender < senders; ++sender) {
-            const double t0 = now();
+            const double t0 = nowMs();
             Parlo_Receive(sender, 0x5000 + sender, &packet, PARLO_PACKET_BYTES, pipeline);
-            times.add(now() - t0);
+            times.add(nowMs() - t0);
         }
     }
     Parlo_DestroyPipeline(pipeline);
@@ -155,7 +132,7 @@ int main() {
         "synthesis mode:\n\n");
     printHeader("senders at once (per packet)");
     for (int senders : {1, 8}) {
-        const Times times = measureThroughLibrary(packets, senders);
+        const DurationTally times = measureThroughLibrary(packets, senders);
         if (times.count == 0) {
             std::printf("no pipeline: error %d\n", Parlo_GetLastError());
             continue;
