@@ -13,31 +13,19 @@ demo_dir="$root/tools/demo"
 # A turn whose envelopes match worse than this gets no trustworthy delay.
 min_correlation=0.5
 
-# The demo stops its own hosts and sound server when it ends, however it ends; it only has to
-# be told to end when this script is.
-demo_pid=""
-stop_demo() {
-    if [ -n "$demo_pid" ]; then
-        kill "$demo_pid" 2>/dev/null || true
-        wait "$demo_pid" 2>/dev/null || true
-    fi
-}
-trap stop_demo EXIT
+# shellcheck source=../tools/demo/background_demo.sh
+source "$demo_dir/background_demo.sh"
 
 run_demo() {
     local method="$1" run_dir="$2"
     mkdir -p "$run_dir"
-    DEMO_DIALOGUE="$demo_dir/dialogue-minute.txt" DEMO_RECORD_A="$method" \
-        DEMO_RECORD_B="$method" "$demo_dir/demo.sh" "$bin_dir" "$run_dir" \
-        >"$run_dir/demo-output.txt" 2>&1 &
-    demo_pid=$!
-    if ! wait "$demo_pid"; then
-        demo_pid=""
+    if ! run_demo_logged "$run_dir/demo-output.txt" env \
+        DEMO_DIALOGUE="$demo_dir/dialogue-minute.txt" DEMO_RECORD_A="$method" \
+        DEMO_RECORD_B="$method" "$demo_dir/demo.sh" "$bin_dir" "$run_dir"; then
         echo "mouth-to-ear: the demo failed with $method recording:" >&2
         cat "$run_dir/demo-output.txt" >&2
         exit 1
     fi
-    demo_pid=""
 }
 
 # One line per turn: talker, listener, start, end, delay in ms, correlation.

@@ -11,14 +11,8 @@ out_dir="$2"
 rm -rf "$out_dir"
 mkdir -p "$out_dir"
 
-demo_pid=""
-stop_demo() {
-    if [ -n "$demo_pid" ]; then
-        kill "$demo_pid" 2>/dev/null || true
-        wait "$demo_pid" 2>/dev/null || true
-    fi
-}
-trap stop_demo EXIT
+# shellcheck source=../background_demo.sh
+source "$here/../background_demo.sh"
 # Interrupted, the demo is stopped at once: it runs in a process group of its own (timeout's), so
 # an interrupt from the terminal does not reach it.
 trap 'exit 130' INT
@@ -26,16 +20,13 @@ trap 'exit 143' TERM
 
 # The demo is told to end well before ctest's timeout, which kills this script outright and so
 # would leave the demo's sound server and Wine servers behind.
-DEMO_DIALOGUE="$here/dialogue.txt" DEMO_RECORD_A=wave DEMO_RECORD_B=dsound \
-    timeout -k 20 150 "$here/../demo.sh" "$bin_dir" "$out_dir" >"$out_dir/demo-output.txt" 2>&1 &
-demo_pid=$!
-if ! wait "$demo_pid"; then
-    demo_pid=""
+if ! run_demo_logged "$out_dir/demo-output.txt" env DEMO_DIALOGUE="$here/dialogue.txt" \
+    DEMO_RECORD_A=wave DEMO_RECORD_B=dsound \
+    timeout -k 20 150 "$here/../demo.sh" "$bin_dir" "$out_dir"; then
     echo "demo_test: the demo failed:" >&2
     cat "$out_dir/demo-output.txt" >&2
     exit 1
 fi
-demo_pid=""
 
 if ! python3 "$here/check_demo.py" "$out_dir"; then
     echo "demo_test: files in $out_dir; the demo said:" >&2
